@@ -1,0 +1,7 @@
+#include "common/driver_state.h"
+
+namespace zel {
+
+DriverState driverState;
+
+}  // namespace zel

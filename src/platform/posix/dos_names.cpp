@@ -1,0 +1,108 @@
+// Which host names DOS can hold, and how DOS matches names and patterns.
+#include <string>
+
+#include "common/lead_byte.h"
+#include "platform/posix/host.h"
+
+namespace zel {
+namespace host {
+
+namespace {
+
+bool IsNameByte(unsigned char byte) {
+  if (byte >= 128) return true;
+  if ((byte >= 'A' && byte <= 'Z') || (byte >= 'a' && byte <= 'z') || (byte >= '0' && byte <= '9')) {
+    return true;
+  }
+  switch (byte) {
+    case '!': case '#': case '$': case '%': case '&': case '\'': case '(': case ')':
+    case '-': case '@': case '^': case '_': case '`': case '{': case '}': case '~':
+      return true;
+    default:
+      return false;
+  }
+}
+
+// The 11-byte directory form of a name or pattern: the name padded to 8,
+// the extension padded to 3; '*' fills the rest of its field with '?'.
+std::string DirectoryForm(const std::string& text) {
+  std::string form(11, ' ');
+  size_t i = 0;
+  size_t field = 0;
+  for (; i < text.size() && text[i] != '.'; ++i) {
+    if (text[i] == '*') {
+      while (field < 8) form[field++] = '?';
+      continue;
+    }
+    if (field < 8) form[field++] = text[i];
+  }
+  if (i < text.size()) ++i;  // the dot
+  field = 8;
+  for (; i < text.size(); ++i) {
+    if (text[i] == '*') {
+      while (field < 11) form[field++] = '?';
+      continue;
+    }
+    if (field < 11) form[field++] = text[i];
+  }
+  return form;
+}
+
+}  // namespace
+
+std::string UpperDos(const std::string& text) {
+  std::string out = text;
+  for (size_t i = 0; i < out.size(); ++i) {
+    unsigned char byte = static_cast<unsigned char>(out[i]);
+    if (IsLeadByte(byte)) {
+      ++i;
+    } else if (byte >= 'a' && byte <= 'z') {
+      out[i] = static_cast<char>(byte - 'a' + 'A');
+    }
+  }
+  return out;
+}
+
+bool IsDosName(const std::string& name) {
+  size_t base = 0;
+  size_t extension = 0;
+  bool dot = false;
+  for (size_t i = 0; i < name.size(); ++i) {
+    unsigned char byte = static_cast<unsigned char>(name[i]);
+    size_t width = 1;
+    if (byte == '.') {
+      if (dot || base == 0) return false;  // a second dot, or a leading one
+      dot = true;
+      continue;
+    }
+    if (IsLeadByte(byte)) {
+      if (i + 1 >= name.size()) return false;
+      unsigned char second = static_cast<unsigned char>(name[i + 1]);
+      if (second < 0x40 || second == 0x7F || second == '/') return false;
+      width = 2;
+      ++i;
+    } else if (!IsNameByte(byte)) {
+      return false;
+    }
+    (dot ? extension : base) += width;
+  }
+  if (base == 0 || base > 8 || extension > 3) return false;
+  if (dot && extension == 0) return false;  // "NAME." is not a name a host file can have in DOS
+  return true;
+}
+
+bool HasWildcards(const std::string& name) {
+  return name.find_first_of("*?") != std::string::npos;
+}
+
+bool WildcardMatches(const std::string& pattern, const std::string& name) {
+  std::string want = DirectoryForm(UpperDos(pattern));
+  std::string have = DirectoryForm(UpperDos(name));
+  for (size_t i = 0; i < 11; ++i) {
+    if (want[i] != '?' && want[i] != have[i]) return false;
+  }
+  return true;
+}
+
+}  // namespace host
+}  // namespace zel

@@ -1,0 +1,262 @@
+// The drive map and the state of the DOS view: which host directory each
+// drive stands for, each drive's current directory, the current drive.
+//
+// ZEL_DRIVES ("C=/srv/dos;D=/mnt/src") names all the drives when it is set.
+// Otherwise drive C: is the host working directory at start-up and Z: the
+// host root, as a DOS emulator mounts a project and as Wine maps "/".
+#include <fcntl.h>
+#include <limits.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/posix/host.h"
+
+namespace zel {
+namespace host {
+
+namespace {
+
+struct Drive {
+  bool mapped = false;
+  std::string root;      // as given, made absolute and tidy
+  std::string realRoot;  // with links resolved
+  std::string directory = "\\";
+};
+
+struct HostState {
+  Drive drives[26];
+  uint8_t currentDrive = 'C';
+  std::vector<std::string> arguments;
+  std::string programPath;
+  bool standardOutputClosed = false;
+};
+
+HostState state;
+
+Drive& DriveOf(uint8_t letter) { return state.drives[(letter - 'A') % 26]; }
+
+// Resolves "." and ".." and doubled slashes of an absolute host path.
+std::string TidyHostPath(const std::string& path) {
+  std::vector<std::string> parts;
+  size_t i = 0;
+  while (i < path.size()) {
+    size_t next = path.find('/', i);
+    if (next == std::string::npos) next = path.size();
+    std::string part = path.substr(i, next - i);
+    if (part == "..") {
+      if (!parts.empty()) parts.pop_back();
+    } else if (!part.empty() && part != ".") {
+      parts.push_back(part);
+    }
+    i = next + 1;
+  }
+  std::string out;
+  for (const std::string& part : parts) out += "/" + part;
+  return out;  // "" is the host root
+}
+
+// The path with links resolved, in the tidy form ("" is the root); the
+// path itself when it cannot be resolved.
+std::string RealPath(const std::string& path) {
+  char buffer[PATH_MAX];
+  if (realpath(path.empty() ? "/" : path.c_str(), buffer) == nullptr) return path;
+  return TidyHostPath(buffer);
+}
+
+bool IsDirectory(const std::string& path) {
+  struct stat info;
+  return stat(path.empty() ? "/" : path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+bool MapDrive(uint8_t letter, const std::string& hostDir, std::string& error) {
+  if (hostDir.empty() || hostDir[0] != '/') {
+    error = "ZEL_DRIVES: drive " + std::string(1, static_cast<char>(letter)) +
+            ": must name an absolute host directory";
+    return false;
+  }
+  std::string tidy = TidyHostPath(hostDir);
+  if (!IsDirectory(tidy)) {
+    error = "ZEL_DRIVES: " + hostDir + " is not a directory";
+    return false;
+  }
+  Drive& drive = DriveOf(letter);
+  drive.mapped = true;
+  drive.root = tidy;
+  drive.realRoot = RealPath(tidy);
+  drive.directory = "\\";
+  return true;
+}
+
+bool ParseDriveMap(const char* text, std::string& error) {
+  std::string spec = text;
+  size_t i = 0;
+  while (i <= spec.size()) {
+    size_t next = spec.find(';', i);
+    if (next == std::string::npos) next = spec.size();
+    std::string entry = spec.substr(i, next - i);
+    i = next + 1;
+    if (entry.empty()) continue;
+    char letter = entry[0];
+    if (letter >= 'a' && letter <= 'z') letter = static_cast<char>(letter - 'a' + 'A');
+    if (entry.size() < 3 || letter < 'A' || letter > 'Z' || entry[1] != '=') {
+      error = "ZEL_DRIVES: \"" + entry + "\" is not of the form LETTER=/host/directory";
+      return false;
+    }
+    if (!MapDrive(static_cast<uint8_t>(letter), entry.substr(2), error)) return false;
+  }
+  return true;
+}
+
+// The part of `path` below `root`, or false when root is no prefix of it.
+bool BelowRoot(const std::string& path, const std::string& root, std::string& rest) {
+  if (path.compare(0, root.size(), root) != 0) return false;
+  if (path.size() > root.size() && path[root.size()] != '/') return false;
+  rest = path.substr(root.size());
+  return true;
+}
+
+// The drive whose host directory is the longest prefix of the path.
+bool FindDrive(const std::string& path, uint8_t& letter, std::string& rest) {
+  size_t best = 0;
+  bool found = false;
+  for (uint8_t l = 'A'; l <= 'Z'; ++l) {
+    const Drive& drive = DriveOf(l);
+    if (!drive.mapped) continue;
+    for (const std::string* root : {&drive.root, &drive.realRoot}) {
+      std::string below;
+      if (BelowRoot(path, *root, below) && (!found || root->size() + 1 > best)) {
+        best = root->size() + 1;
+        letter = l;
+        rest = below;
+        found = true;
+      }
+    }
+  }
+  return found;
+}
+
+std::vector<std::string> SplitArguments(int argc, char** argv) {
+  // DOS splits its command tail at runs of bytes 0 to 32, with no quoting.
+  std::vector<std::string> items;
+  for (int i = 1; i < argc; ++i) {
+    std::string item;
+    for (const char* p = argv[i];; ++p) {
+      unsigned char byte = static_cast<unsigned char>(*p);
+      if (byte <= 32) {
+        if (!item.empty()) items.push_back(item);
+        item.clear();
+        if (byte == 0) break;
+      } else {
+        item += static_cast<char>(byte);
+      }
+    }
+  }
+  return items;
+}
+
+// A closed standard stream would let the next open file take its number;
+// keep the number taken, and remember that output there must fail.
+void GuardStandardStreams() {
+  for (int fd = 0; fd <= 2; ++fd) {
+    if (fcntl(fd, F_GETFD) != -1) continue;
+    int spare = open("/dev/null", fd == 0 ? O_RDONLY : O_WRONLY);
+    if (spare >= 0 && spare != fd) {
+      dup2(spare, fd);
+      close(spare);
+    }
+    if (fd == 1) state.standardOutputClosed = true;
+  }
+}
+
+}  // namespace
+
+bool StartHost(int argc, char** argv, std::string& error) {
+  state = HostState();
+  ResetProcessState();
+  GuardStandardStreams();
+  state.arguments = SplitArguments(argc, argv);
+  char exe[PATH_MAX];
+  ssize_t n = readlink("/proc/self/exe", exe, sizeof exe - 1);
+  state.programPath = n > 0 ? std::string(exe, static_cast<size_t>(n)) : std::string();
+
+  char cwd[PATH_MAX];
+  if (getcwd(cwd, sizeof cwd) == nullptr) {
+    error = "Can't find the current directory";
+    return false;
+  }
+  std::string hostCwd = TidyHostPath(cwd);
+  const char* map = getenv("ZEL_DRIVES");
+  if (map != nullptr && map[0] != 0) {
+    if (!ParseDriveMap(map, error)) return false;
+  } else {
+    if (!MapDrive('Z', "/", error) || !MapDrive('C', hostCwd.empty() ? "/" : hostCwd, error)) return false;
+  }
+
+  std::string dos;
+  if (!DosPathOfHost(hostCwd, dos)) {
+    error = "The working directory " + std::string(cwd) +
+            " is not on a DOS drive or has a name DOS cannot hold (see ZEL_DRIVES)";
+    return false;
+  }
+  state.currentDrive = static_cast<uint8_t>(dos[0]);
+  std::string directory = dos.substr(2);
+  DriveOf(state.currentDrive).directory = directory;
+  return true;
+}
+
+bool DriveMapped(uint8_t letter) {
+  return letter >= 'A' && letter <= 'Z' && DriveOf(letter).mapped;
+}
+
+const std::string& DriveRoot(uint8_t letter) { return DriveOf(letter).root; }
+
+bool DosPathOfHost(const std::string& hostPath, std::string& dosPath) {
+  if (hostPath.empty() || hostPath[0] != '/') return false;
+  std::string tidy = TidyHostPath(hostPath);
+  uint8_t letter = 0;
+  std::string rest;
+  if (!FindDrive(tidy, letter, rest) && !FindDrive(RealPath(tidy), letter, rest)) return false;
+  std::string dos = std::string(1, static_cast<char>(letter)) + ":";
+  size_t i = 1;
+  while (i <= rest.size()) {
+    size_t next = rest.find('/', i);
+    if (next == std::string::npos) next = rest.size();
+    std::string part = rest.substr(i, next - i);
+    i = next + 1;
+    if (part.empty()) continue;
+    if (!IsDosName(part)) return false;
+    dos += "\\" + UpperDos(part);
+  }
+  if (dos.size() == 2) dos += "\\";
+  if (dos.size() > 79) return false;
+  // An existing entry must be the one that the DOS name leads back to (a
+  // directory may hold PROG.BAS and prog.bas; only one of them is in view).
+  struct stat want;
+  if (stat(tidy.empty() ? "/" : tidy.c_str(), &want) == 0) {
+    uint8_t savedDrive = state.currentDrive;
+    Resolved back = Resolve(dos);
+    state.currentDrive = savedDrive;
+    struct stat got;
+    if (!back.exists || stat(back.hostPath.c_str(), &got) != 0 || got.st_dev != want.st_dev ||
+        got.st_ino != want.st_ino) {
+      return false;
+    }
+  }
+  dosPath = dos;
+  return true;
+}
+
+uint8_t CurrentDrive() { return state.currentDrive; }
+void SetCurrentDrive(uint8_t letter) { state.currentDrive = letter; }
+const std::string& DriveDirectoryOf(uint8_t letter) { return DriveOf(letter).directory; }
+void SetDriveDirectory(uint8_t letter, const std::string& dir) { DriveOf(letter).directory = dir; }
+const std::vector<std::string>& Arguments() { return state.arguments; }
+const std::string& ProgramPath() { return state.programPath; }
+bool StandardOutputWasClosed() { return state.standardOutputClosed; }
+
+}  // namespace host
+}  // namespace zel

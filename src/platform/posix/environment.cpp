@@ -1,0 +1,66 @@
+// Environment variables in DOS form. PATH, LIB and INCLUDE written the host
+// way (absolute directories separated by ':') become ';'-separated DOS
+// paths through the drive map, and a host COMSPEC becomes a DOS path, so a
+// user keeps the normal host PATH and tools are still found on it.
+#include <string>
+
+#include "platform/backend.h"
+#include "platform/dos_services.h"
+#include "platform/posix/host.h"
+
+extern char** environ;
+
+namespace zel {
+
+namespace {
+
+bool IsHostForm(const std::string& value) { return !value.empty() && value[0] == '/'; }
+
+// Each element that lies in the DOS view, in order; the others are left out
+// (a DOS program could not name them).
+std::string TranslateList(const std::string& value) {
+  std::string out;
+  size_t i = 0;
+  while (i <= value.size()) {
+    size_t next = value.find(':', i);
+    if (next == std::string::npos) next = value.size();
+    std::string element = value.substr(i, next - i);
+    i = next + 1;
+    std::string dos;
+    if (IsHostForm(element) && host::DosPathOfHost(element, dos)) {
+      if (!out.empty()) out += ";";
+      out += dos;
+    }
+  }
+  return out;
+}
+
+std::string TranslateValue(const std::string& name, const std::string& value) {
+  if (!IsHostForm(value)) return value;
+  if (name == "PATH" || name == "LIB" || name == "INCLUDE") return TranslateList(value);
+  if (name == "COMSPEC") {
+    std::string dos;
+    return host::DosPathOfHost(value, dos) ? dos : std::string();
+  }
+  return value;
+}
+
+}  // namespace
+
+LineText GetEnvironment(const LineText& name) {
+  LineText wanted = name;
+  UpperCaseDosText(wanted);
+  std::string key(wanted.Text(), wanted.Length());
+  for (char** entry = environ; entry != nullptr && *entry != nullptr; ++entry) {
+    std::string text = *entry;
+    size_t equals = text.find('=');
+    if (equals == std::string::npos || text.compare(0, equals, key) != 0 || equals != key.size()) continue;
+    std::string value = TranslateValue(key, text.substr(equals + 1));
+    LineText result;
+    result.AppendBytes(reinterpret_cast<const uint8_t*>(value.data()), value.size());
+    return result;
+  }
+  return LineText();
+}
+
+}  // namespace zel

@@ -1,0 +1,90 @@
+// Find-first with an attribute mask, the search along a directory list, and
+// erasing a file.
+#include <dirent.h>
+#include <errno.h>
+#include <unistd.h>
+
+#include <string>
+
+#include "platform/dos_services.h"
+#include "platform/posix/host.h"
+
+namespace zel {
+
+uint16_t lastDosError = 0;
+
+namespace {
+
+// DOS matches an entry when each of its hidden, system, directory and
+// volume-label bits is asked for in the mask; read-only and archive never
+// keep an entry out.
+bool MaskAdmits(uint8_t entryAttributes, uint8_t mask) {
+  uint8_t special = entryAttributes & (attrHidden | attrSystem | attrDirectory | attrVolumeLabel);
+  return (special & ~mask) == 0;
+}
+
+uint16_t FindEntry(const std::string& name, uint8_t mask) {
+  host::Resolved where = host::Resolve(name);
+  if (where.error == dosPathNotFound) return dosPathNotFound;
+  if (where.lastName.empty()) return dosNoMoreFiles;  // "C:\WORK\" names no entry
+  if (!host::HasWildcards(where.lastName)) {
+    uint8_t attributes = 0;
+    if (!where.exists || !host::Attributes(where.hostPath, attributes)) return dosNoMoreFiles;
+    return MaskAdmits(attributes, mask) ? dosOk : dosNoMoreFiles;
+  }
+  DIR* dir = opendir(where.hostDir.empty() ? "/" : where.hostDir.c_str());
+  if (dir == nullptr) return dosPathNotFound;
+  uint16_t result = dosNoMoreFiles;
+  while (struct dirent* entry = readdir(dir)) {
+    std::string entryName = entry->d_name;
+    uint8_t attributes = 0;
+    if (!host::IsDosName(entryName) || !host::WildcardMatches(where.lastName, entryName)) continue;
+    if (host::Attributes(where.hostDir + "/" + entryName, attributes) && MaskAdmits(attributes, mask)) {
+      result = dosOk;
+      break;
+    }
+  }
+  closedir(dir);
+  return result;
+}
+
+bool IsPlainFile(const DosName& candidate) {
+  return FindEntry(std::string(candidate.Text(), candidate.Length()), attrAnyFile) == dosOk;
+}
+
+}  // namespace
+
+void FindFirstFile(const DosName& name, uint8_t attributes) {
+  lastDosError = FindEntry(std::string(name.Text(), name.Length()), attributes);
+}
+
+DosName SearchFileInList(const DosName& name, const LineText& list) {
+  if (IsPlainFile(name)) return name;
+  uint16_t start = 1;
+  while (start <= list.Length()) {
+    uint16_t end = list.FindByte(';', start);
+    if (end == 0) end = static_cast<uint16_t>(list.Length() + 1);
+    DosName candidate = list.Slice(start, static_cast<uint16_t>(end - 1));
+    uint8_t last = candidate.At(candidate.Length());
+    if (last != ':' && last != '\\') candidate.AppendByte('\\');
+    candidate.Append(name);
+    if (IsPlainFile(candidate)) return candidate;
+    start = static_cast<uint16_t>(end + 1);
+  }
+  return DosName();
+}
+
+uint16_t EraseFile(const DosName& name) {
+  host::Resolved where = host::Resolve(std::string(name.Text(), name.Length()));
+  if (where.error != dosOk) return where.error;
+  if (!where.exists || host::HasWildcards(where.lastName)) return dosFileNotFound;
+  uint8_t attributes = 0;
+  if (!host::Attributes(where.hostPath, attributes)) return dosFileNotFound;
+  // A read-only file refuses to go, also for a host user (root) who could
+  // remove it.
+  if ((attributes & (attrDirectory | attrReadOnly)) != 0) return dosAccessDenied;
+  if (unlink(where.hostPath.c_str()) != 0) return host::DosErrorOf(errno);
+  return dosOk;
+}
+
+}  // namespace zel

@@ -1,0 +1,74 @@
+// The POSIX backend's view of the host: the drive map, the per-drive current
+// directories, and the translation between DOS names and host names.
+#ifndef ZEL_PLATFORM_POSIX_HOST_H
+#define ZEL_PLATFORM_POSIX_HOST_H
+
+#include <stdint.h>
+
+#include <string>
+#include <vector>
+
+namespace zel {
+namespace host {
+
+// Sets up the DOS view from the environment (ZEL_DRIVES), the host working
+// directory and the command line. On failure, `error` says why.
+bool StartHost(int argc, char** argv, std::string& error);
+
+// --- names ---------------------------------------------------------------
+// True when a host name is one that DOS could hold: an 8.3 name of the
+// characters DOS allows, in any case.
+bool IsDosName(const std::string& name);
+// Upper-cases a-z, leaving each double-byte character alone.
+std::string UpperDos(const std::string& text);
+// True when a DOS name pattern (* and ? allowed) matches an 8.3 name.
+bool WildcardMatches(const std::string& pattern, const std::string& name);
+bool HasWildcards(const std::string& name);
+
+// --- drives ----------------------------------------------------------------
+bool DriveMapped(uint8_t letter);
+const std::string& DriveRoot(uint8_t letter);  // host directory, no trailing '/'
+// A host path (absolute) as a DOS path, when the view can name it; when the
+// path exists, the DOS name must also lead back to the same file.
+bool DosPathOfHost(const std::string& hostPath, std::string& dosPath);
+
+// --- resolution ---------------------------------------------------------------
+struct Resolved {
+  uint16_t error;           // 0, or the DOS error of the lookup
+  bool exists;              // the last component names an existing entry
+  std::string hostPath;     // the entry, or where a new one would be created
+  std::string hostDir;      // the directory that holds it
+  std::string lastName;     // the DOS name of the last component (upper case)
+};
+// Resolves a DOS name (relative or full) to the host. Every directory on
+// the way must exist; the last component may be missing.
+Resolved Resolve(const std::string& dosName);
+
+// The host entry of a DOS component in a host directory: the exact name
+// first, otherwise the first case-insensitive match in byte order.
+bool LookUp(const std::string& hostDir, const std::string& component, std::string& hostName);
+
+// The DOS attributes of a host entry (stat is followed through links).
+bool Attributes(const std::string& hostPath, uint8_t& attributes);
+
+// Maps an errno value to a DOS error code.
+uint16_t DosErrorOf(int error);
+
+// --- state of the run -------------------------------------------------------
+uint8_t CurrentDrive();
+void SetCurrentDrive(uint8_t letter);
+const std::string& DriveDirectoryOf(uint8_t letter);  // "\" or "\WORK"
+void SetDriveDirectory(uint8_t letter, const std::string& dir);
+const std::vector<std::string>& Arguments();
+const std::string& ProgramPath();  // host path of the driver's own file
+bool StandardOutputWasClosed();
+
+// The memory block, the last completion value and the vectors as at start.
+void ResetProcessState();
+// Writes out what standard output holds.
+void FlushStandardOutput();
+
+}  // namespace host
+}  // namespace zel
+
+#endif

@@ -1,0 +1,84 @@
+// Line-based text files, as DOS programs read and write them.
+//
+// Reading: a line ends at CR, and a LF right after it belongs to the line
+// end (a lone LF ends a line too, since host files are written that way); a
+// line longer than the target keeps its first bytes and the rest of it is
+// skipped; Ctrl-Z or the physical end ends the file; a last line without a
+// line end is still read; a read at the end gives an empty line.
+// Writing: every line ends with CR LF. An empty name is standard input or
+// standard output, and standard output shows each line at once.
+//
+// A read or write failure on an open file ends the process at once with a
+// message that names the file and the error (status 10000).
+#ifndef ZEL_PLATFORM_TEXT_FILE_H
+#define ZEL_PLATFORM_TEXT_FILE_H
+
+#include <stdint.h>
+
+#include "common/bounded_string.h"
+
+namespace zel {
+
+constexpr uint16_t textBufferSize = 4096;
+
+enum class TextMode : uint8_t { closed, reading, writing };
+
+struct TextFile {
+  int32_t handle;
+  TextMode mode;
+  bool standardStream;  // standard input or output: never closed by us
+  DosName name;         // for error messages
+  uint16_t bufferPosition;
+  uint16_t bufferFill;
+  bool physicalEnd;  // the host file has no more bytes to give
+  bool softEnd;      // a Ctrl-Z was met
+  uint8_t buffer[textBufferSize];
+};
+
+// Each gives 0 or a DOS error code; the file is open only after 0.
+uint16_t OpenTextFile(TextFile& file, const DosName& name);
+uint16_t CreateTextFile(TextFile& file, const DosName& name);
+
+// True when no more bytes of the file are to be read.
+bool AtEndOfFile(TextFile& file);
+
+// Reads one line into `bytes`, keeping at most `capacity` bytes of it.
+void ReadLineBytes(TextFile& file, uint8_t* bytes, uint16_t capacity, uint16_t& length);
+
+template <uint16_t Capacity>
+void ReadLine(TextFile& file, BoundedString<Capacity>& line) {
+  ReadLineBytes(file, line.bytes, Capacity, line.length);
+  line.bytes[line.length] = 0;
+}
+
+void WriteBytes(TextFile& file, const uint8_t* bytes, uint16_t count);
+void WriteText(TextFile& file, const char* text);
+template <uint16_t Capacity>
+void WriteText(TextFile& file, const BoundedString<Capacity>& text) {
+  WriteBytes(file, text.bytes, text.length);
+}
+void WriteNumber(TextFile& file, int32_t number);
+void WriteLineEnd(TextFile& file);
+
+// The packed DOS date and time of an open file: date = (year-1980)<<9 |
+// month<<5 | day in the high 16 bits, time = hour<<11 | minute<<5 | second/2
+// in the low 16 bits; 0 when it cannot be given. Later is greater.
+uint32_t GetFileStamp(TextFile& file);
+
+// Flushes and closes; standard output is flushed and stays open.
+void CloseTextFile(TextFile& file);
+
+// The driver's standard output, open for the whole run.
+TextFile& StandardOutput();
+
+// Fixed-format helpers over standard output.
+void WriteConsole(const char* text);
+template <uint16_t Capacity>
+void WriteConsole(const BoundedString<Capacity>& text) {
+  WriteText(StandardOutput(), text);
+}
+void WriteConsoleLineEnd();
+
+}  // namespace zel
+
+#endif
