@@ -5,6 +5,7 @@
 #include <stdint.h>
 
 #include "common/bounded_string.h"
+#include "platform/text_file.h"
 
 namespace zel {
 
@@ -20,6 +21,13 @@ namespace zel {
 
 // Makes the drive and directory of startDirectory current again.
 void ReturnToStartDirectory();
+
+// The small steps of the run.
+void ResetOptionState();
+bool OpenConfigFile(TextFile& file);
+void ReadConfigFile();
+void ScanCommandLine();
+void BuildAll();
 
 }  // namespace zel
 
