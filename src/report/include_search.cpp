@@ -1,0 +1,72 @@
+// Following an $INCLUDE metacommand of a listed source line: recognising it,
+// finding its file, and counting that file's lines.
+#include "launch/text_helpers.h"
+#include "platform/dos_services.h"
+#include "report/listing_converter.h"
+
+namespace zel {
+
+namespace {
+
+constexpr uint8_t apostrophe = 39;
+constexpr uint16_t keywordLength = 8;  // "$INCLUDE"
+constexpr int16_t largestCount = 32767;
+
+// The position of the first byte of the statement after the header: the
+// comment opener (REM or an apostrophe) is passed over with the blanks
+// around it.
+uint16_t MetacommandPosition(const LineText& line) {
+  uint16_t position = 16;  // the last header column, a blank
+  SkipBlankBytes(line, position);
+  position = static_cast<uint16_t>(position + (line.At(position) == 'R' ? 3 : 1));
+  SkipBlankBytes(line, position);
+  return position;
+}
+
+// The name between the first two apostrophes after `from`. An include
+// without both apostrophes names nothing: there is no telling where its
+// name ends, and the compiler would not have followed it either.
+bool QuotedName(const LineText& line, uint16_t from, NameText& name) {
+  uint16_t open = line.FindByte(apostrophe, from);
+  if (open == 0) return false;
+  uint16_t close = line.FindByte(apostrophe, static_cast<uint16_t>(open + 1));
+  if (close == 0) return false;
+  name = line.Slice(static_cast<uint16_t>(open + 1), static_cast<uint16_t>(close - 1));
+  return !name.IsEmpty();
+}
+
+}  // namespace
+
+bool FindIncludeFile(const LineText& line, NameText& includeName) {
+  LineText copy = line;
+  if (copy.FindByte('$') == 0) return false;
+  UpperCaseText(copy);
+  uint16_t namePosition = copy.Find("$INCLUDE");
+  if (namePosition == 0) return false;
+  // Only a comment that opens with a metacommand carries one; the $INCLUDE
+  // itself may come later on that line.
+  if (copy.At(MetacommandPosition(copy)) != '$') return false;
+  NameText name;
+  if (!QuotedName(copy, static_cast<uint16_t>(namePosition + keywordLength), name)) return false;
+  // The current directory, the main source's, comes first.
+  includeName = SearchFileInList(name, GetEnvironment("INCLUDE"));
+  return !includeName.IsEmpty();
+}
+
+int16_t CountLines(const NameText& fileName) {
+  // An empty name would open standard input.
+  if (fileName.IsEmpty()) return 0;
+  TextFile file;
+  if (OpenTextFile(file, fileName) != dosOk) return 0;
+  int16_t count = 0;
+  LineText line;
+  while (!AtEndOfFile(file)) {
+    ReadLine(file, line);
+    // A longer file counts as the largest number a frame can hold.
+    if (count < largestCount) ++count;
+  }
+  CloseTextFile(file);
+  return count;
+}
+
+}  // namespace zel

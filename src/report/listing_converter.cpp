@@ -1,0 +1,119 @@
+// The conversion of a compiler listing into the error report. Listed source
+// lines are counted per file, following the $INCLUDE metacommands in them;
+// each error line becomes one report line naming the file and line of the
+// source line listed last.
+#include "report/listing_converter.h"
+
+#include "platform/dos_services.h"
+#include "report/include_stack.h"
+#include "report/report_file.h"
+
+namespace zel {
+
+namespace {
+
+constexpr uint8_t errorMarker = 7;  // BEL
+constexpr uint16_t fullErrorLine = 79;
+constexpr uint16_t continuationColumn = 17;
+constexpr int16_t mainSourceLimit = 32767;
+
+// Line numbers stop at the largest a frame can hold. The main source's limit
+// is that number too, so a longer main source is never taken for used up.
+int16_t NextLineNumber(int16_t lineNumber) {
+  return lineNumber < mainSourceLimit ? static_cast<int16_t>(lineNumber + 1) : lineNumber;
+}
+
+void CountSourceLine(const LineText& line, IncludeFrame& current) {
+  current.lineNumber = NextLineNumber(current.lineNumber);
+  // A used-up include: the line belongs to the file that included it.
+  while (current.lineNumber > current.lineLimit) {
+    PopInclude(current.fileName, current.lineNumber, current.lineLimit);
+    current.lineNumber = NextLineNumber(current.lineNumber);
+  }
+  NameText includeName;
+  if (FindIncludeFile(line, includeName)) {
+    PushInclude(current.fileName, current.lineNumber, current.lineLimit);
+    current.fileName = includeName;
+    current.lineNumber = 0;
+    current.lineLimit = CountLines(includeName);
+  }
+}
+
+// The full path of the file being counted: found on PATH (the name itself
+// first), else on INCLUDE.
+DosName CurrentFilePath(const NameText& fileName) {
+  DosName found = SearchFileInList(fileName, GetEnvironment("PATH"));
+  if (found.IsEmpty()) found = SearchFileInList(fileName, GetEnvironment("INCLUDE"));
+  return ExpandPath(found);
+}
+
+// Writes the report line of an error line. A message that fills its listing
+// line goes on in the next one, unless that line is a source or error line
+// of its own: then it is kept in `line` for the main loop, and true comes back.
+bool ReportErrorLine(TextFile& listing, LineText& line, const IncludeFrame& current) {
+  uint16_t position = static_cast<uint16_t>(line.FindByte(errorMarker) + 1);
+  SkipBlankBytes(line, position);
+  WriteText(reportFile, CurrentFilePath(current.fileName));
+  WriteText(reportFile, " (");
+  WriteNumber(reportFile, current.lineNumber);
+  WriteText(reportFile, ") ");
+  WriteText(reportFile, line.Tail(position));
+  bool lineKept = false;
+  if (line.Length() == fullErrorLine) {
+    ReadListingLine(listing, line);
+    if (IsListingSourceLine(line) || line.FindByte(errorMarker) != 0) {
+      lineKept = true;
+    } else {
+      WriteText(reportFile, line.Tail(continuationColumn));
+    }
+  }
+  WriteLineEnd(reportFile);
+  return lineKept;
+}
+
+}  // namespace
+
+void ConvertListing(const NameText& reportName, const NameText& sourceName, const NameText& listingName,
+                    bool& ok) {
+  ok = true;
+  if (CreateTextFile(reportFile, reportName) != dosOk) {
+    LineText message = "Can't open : ";
+    message.Append(reportName);
+    PrintLine(message);
+    ok = false;
+    return;
+  }
+  TextFile listing;
+  if (OpenTextFile(listing, listingName) != dosOk) {
+    LineText message = "Can't read : ";
+    message.Append(listingName);
+    PrintLine(message);
+    ok = false;
+    CloseReportFile();
+    return;
+  }
+  IncludeFrame current;
+  current.fileName = sourceName;
+  current.lineNumber = 0;
+  current.lineLimit = mainSourceLimit;
+  bool lineKept = false;
+  LineText line;
+  while (lineKept || !AtEndOfFile(listing)) {
+    // Page headers need no skipping here: they are neither source nor
+    // error lines.
+    if (lineKept) {
+      lineKept = false;
+    } else {
+      ReadLine(listing, line);
+    }
+    if (IsListingSourceLine(line)) {
+      CountSourceLine(line, current);
+    } else if (line.FindByte(errorMarker) != 0) {
+      lineKept = ReportErrorLine(listing, line, current);
+    }
+  }
+  CloseTextFile(listing);
+  CloseReportFile();
+}
+
+}  // namespace zel

@@ -1,0 +1,11 @@
+#include "report/report_file.h"
+
+namespace zel {
+
+TextFile reportFile = {};
+
+void CloseReportFile() {
+  if (reportFile.mode != TextMode::closed) CloseTextFile(reportFile);
+}
+
+}  // namespace zel
