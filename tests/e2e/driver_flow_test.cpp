@@ -88,6 +88,13 @@ TEST_F(DriverFlowTest, TheConfigurationBesideTheDriverIsReadWhenNoneIsHere) {
   EXPECT_EQ(result.exitStatus, driverError);
 }
 
+TEST_F(DriverFlowTest, AConfigurationThatCannotBeOpenedHereSendsToTheOtherOne) {
+  dir_.MakeDirectory("WORK/ZEL.CFG");
+  dir_.WriteFile("BIN/ZEL.CFG", "beside\r\n");
+  ZelResult result = Run({});
+  EXPECT_EQ(result.output, CantFind("BESIDE.BAS"));
+}
+
 TEST_F(DriverFlowTest, TheConfigurationComesBeforeTheCommandLine) {
   dir_.WriteFile("WORK/ZEL.CFG", "fromcfg\r\n");
   ZelResult result = Run({"fromcmd"});
