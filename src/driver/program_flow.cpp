@@ -1,41 +1,50 @@
+// The driver's entry and the order of the whole run.
 #include "driver/program_flow.h"
 
+#include "build/tool_runner.h"
 #include "common/driver_state.h"
 #include "common/exit_codes.h"
 #include "platform/dos_services.h"
-#include "platform/text_file.h"
 
 namespace zel {
 
-void ShowUsage() {
-  WriteConsoleLineEnd();
-  WriteConsole("--- Zelmor ---  v1.00");
-  WriteConsoleLineEnd();
-  WriteConsoleLineEnd();
-  WriteConsole("usage: ZEL [options] [sourcefiles] [objfiles] [libraries]");
-  WriteConsoleLineEnd();
-  WriteConsole("           [/link [libraries] [linkoptions]] [/run [options]]");
-  WriteConsoleLineEnd();
-  EndProgram(haltDriverError);
-}
+namespace {
 
-void ReturnToStartDirectory() { ChangeDirectory(driverState.startDirectory); }
-
-void FatalExit(const LineText& message, uint16_t status) {
-  LineText text = message;
-  if (!text.IsEmpty()) {
-    WriteConsoleLineEnd();
-    WriteConsole(text);
-    WriteConsoleLineEnd();
-  }
-  ReturnToStartDirectory();
-  EndProgram(status);
-}
-
-// The skeleton's entry: the argument scanner and the build come next.
-void RunDriver() {
+void StartDriverState() {
   driverState.startDirectory = CurrentDirectory();
-  ShowUsage();
+  driverState.sourceCount = 0;
+  driverState.exeBase.Clear();
+  driverState.linkWanted = true;
+  driverState.checkDates = true;
+}
+
+// The built program runs in the start directory, with the arguments given
+// after "/RUN"; RunTool returns only when it ended with status 0.
+[[noreturn]] void RunBuiltProgram() {
+  RunTool(driverState.exeBase, driverState.runOptions);
+  EndProgram(haltSuccess);
+}
+
+}  // namespace
+
+void ResetOptionState() {
+  driverState.runOptions.Clear();
+  driverState.compileOptions.Clear();
+  driverState.linkOptions.Clear();
+  driverState.libraryList.Clear();
+  driverState.errorFileName.Clear();
+  driverState.runWanted = false;
+}
+
+void RunDriver() {
+  StartDriverState();
+  ReadConfigFile();
+  ScanCommandLine();
+  driverState.exeBase.Clear();  // the first entry built names the program
+  BuildAll();
+  ReturnToStartDirectory();
+  if (driverState.runWanted) RunBuiltProgram();
+  FatalExit("", haltSuccess);
 }
 
 }  // namespace zel

@@ -1,0 +1,20 @@
+// Building every recorded source, then linking.
+#include "build/link_step.h"
+#include "build/source_build.h"
+#include "common/driver_state.h"
+#include "driver/program_flow.h"
+
+namespace zel {
+
+void BuildAll() {
+  if (driverState.sourceCount == 0) ShowUsage();
+  // The count is read anew for each entry: metacommands of a source may
+  // append entries, and those are built in this same loop.
+  for (int16_t i = 1; i <= driverState.sourceCount; ++i) {
+    BuildSource(SourceAt(i));
+  }
+  // Read only now: a source's options may have turned the link off.
+  if (driverState.linkWanted) LinkProgram();
+}
+
+}  // namespace zel

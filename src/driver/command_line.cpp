@@ -1,0 +1,19 @@
+// The command line, joined into one argument line.
+#include "common/bounded_string.h"
+#include "driver/argument_scanner.h"
+#include "driver/program_flow.h"
+#include "platform/dos_services.h"
+
+namespace zel {
+
+void ScanCommandLine() {
+  LineText line;
+  uint16_t count = ArgumentCount();
+  for (uint16_t i = 1; i <= count; ++i) {
+    line.Append(ArgumentAt(i));  // beyond 255 bytes the text is cut
+    line.AppendByte(' ');
+  }
+  ScanArguments(line);  // also when empty: there is simply no token
+}
+
+}  // namespace zel

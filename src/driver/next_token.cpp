@@ -1,0 +1,39 @@
+// Cutting an argument line into tokens.
+//
+// Bytes 0 to 32 and the comma separate tokens. A slash splits a token once
+// the token holds two bytes, so PROG/O/E gives PROG, /O and /E while // and
+// A/B stay whole; a slash that ends the line or stands before a separator
+// is kept at the end of the token.
+#include "driver/argument_scanner.h"
+
+namespace zel {
+
+namespace {
+
+bool IsTokenSeparator(uint8_t byte) { return byte <= 32 || byte == ','; }
+
+// True when the byte after the position ends the token there.
+bool EndsBeforeSeparator(const LineText& line, uint16_t position) {
+  return position >= line.Length() || IsTokenSeparator(line.At(position + 1));
+}
+
+}  // namespace
+
+void NextToken(const LineText& line, uint16_t& position, NameText& token) {
+  while (position <= line.Length() && IsTokenSeparator(line.At(position))) ++position;
+  token.Clear();
+  while (position <= line.Length() && !IsTokenSeparator(line.At(position))) {
+    uint8_t byte = line.At(position);
+    if (token.Length() >= 2 && byte == '/') {
+      if (EndsBeforeSeparator(line, position)) {
+        token.AppendByte(byte);
+        ++position;
+      }
+      return;
+    }
+    token.AppendByte(byte);  // beyond 80 bytes the byte is dropped
+    ++position;
+  }
+}
+
+}  // namespace zel

@@ -1,0 +1,37 @@
+// The ends of the run: the usage text, the fatal end, and the way back to
+// the directory the driver started in.
+#include "common/driver_state.h"
+#include "common/exit_codes.h"
+#include "driver/program_flow.h"
+#include "platform/dos_services.h"
+#include "platform/text_file.h"
+
+namespace zel {
+
+void ShowUsage() {
+  WriteConsoleLineEnd();
+  WriteConsole("--- Zelmor ---  v1.00");
+  WriteConsoleLineEnd();
+  WriteConsoleLineEnd();
+  WriteConsole("usage: ZEL [options] [sourcefiles] [objfiles] [libraries]");
+  WriteConsoleLineEnd();
+  WriteConsole("           [/link [libraries] [linkoptions]] [/run [options]]");
+  WriteConsoleLineEnd();
+  EndProgram(haltDriverError);
+}
+
+// A failure to get back is not reported: there is nobody left to tell.
+void ReturnToStartDirectory() { ChangeDirectory(driverState.startDirectory); }
+
+void FatalExit(const LineText& message, uint16_t status) {
+  LineText text = message;
+  if (!text.IsEmpty()) {
+    WriteConsoleLineEnd();
+    WriteConsole(text);
+    WriteConsoleLineEnd();
+  }
+  ReturnToStartDirectory();
+  EndProgram(status);
+}
+
+}  // namespace zel

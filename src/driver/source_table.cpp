@@ -1,0 +1,41 @@
+// The table of sources: every file found at once, recorded by its full
+// path, each one once, at most 40.
+#include "driver/source_table.h"
+
+#include "common/driver_state.h"
+#include "common/exit_codes.h"
+#include "driver/program_flow.h"
+#include "platform/dos_services.h"
+
+namespace zel {
+
+namespace {
+
+bool IsRecorded(const SourceEntry& entry) {
+  for (int16_t i = 1; i <= driverState.sourceCount; ++i) {
+    if (SameEntry(SourceAt(i), entry)) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+void AddSource(const NameText& name) {
+  NameText wanted = name;
+  DosName found = SearchFileInList(wanted, GetEnvironment("PATH"));
+  if (found.IsEmpty()) {
+    LineText message = "Can't find : ";
+    message.Append(wanted);
+    FatalExit(message, haltDriverError);
+  }
+  SourceEntry entry;
+  SplitPath(ExpandPath(found), entry.directoryPart, entry.namePart, entry.extensionPart);
+  if (IsRecorded(entry)) return;  // the file keeps its first place
+  // The count is tested before it is raised, so it never names an entry
+  // past the table, not even while the run ends.
+  if (driverState.sourceCount >= maxSources) FatalExit("Too many programs", haltDriverError);
+  ++driverState.sourceCount;
+  SourceAt(driverState.sourceCount) = entry;
+}
+
+}  // namespace zel
