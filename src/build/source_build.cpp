@@ -1,18 +1,107 @@
-// PLACEHOLDER: this file holds only what the program flow needs to run; the
-// build-steps work replaces it with the real build of a source (the
-// metacommand scan, the date test, BC and MASM). It compiles nothing.
 #include "build/source_build.h"
 
+#include "build/file_removal.h"
+#include "build/metacommand_scan.h"
+#include "build/tool_runner.h"
 #include "common/driver_state.h"
+#include "common/exit_codes.h"
+#include "driver/program_flow.h"
+#include "platform/dos_services.h"
+#include "platform/text_file.h"
 
 namespace zel {
 
-// Placeholder: only names the program after the first entry.
+namespace {
+
+// A DOS command tail holds 126 bytes, always enough for the two name parts,
+// the separators and the 80 bytes of compileOptions.
+using CommandTail = BoundedString<126>;
+
+NameText WithExtension(const NamePart& name, const char* extension) {
+  NameText result = name;
+  result.Append(extension);
+  return result;
+}
+
+// The directory part without its closing backslash, but a drive's root
+// ("D:\") with it, so that the root itself is entered.
+DirectoryPart DirectoryToEnter(const DirectoryPart& directoryPart) {
+  DirectoryPart dir = directoryPart;
+  bool isRoot = dir.Length() == 3 && dir.At(2) == ':' && dir.At(3) == '\\';
+  if (!isRoot && dir.At(dir.Length()) == '\\') dir.Truncate(static_cast<uint16_t>(dir.Length() - 1));
+  return dir;
+}
+
+void BuildBasicSource(const SourceEntry& entry) {
+  OptionSet savedOptions = driverState.compileOptions;
+  ScanMetacommands(WithExtension(entry.namePart, ".BAS"));
+  if (driverState.compileOptions.Contains("/A ")) {
+    driverState.linkWanted = false;
+    driverState.checkDates = false;
+  }
+  bool compile = !driverState.checkDates ||
+                 IsOutOfDate(WithExtension(entry.namePart, ".OBJ"), WithExtension(entry.namePart, ".BAS"));
+  if (compile) {
+    CommandTail tail = entry.namePart;
+    tail.Append(",,");
+    tail.Append(entry.namePart);
+    tail.Append(",");
+    tail.Append(driverState.compileOptions);
+    RunTool("BC", tail);
+    // The listing stays when one was asked for.
+    if (!driverState.compileOptions.Contains("/A")) DeleteIfExists(WithExtension(entry.namePart, ".LST"));
+  }
+  driverState.compileOptions = savedOptions;
+}
+
+void BuildAssemblerSource(const SourceEntry& entry) {
+  if (driverState.checkDates &&
+      !IsOutOfDate(WithExtension(entry.namePart, ".OBJ"), WithExtension(entry.namePart, ".ASM"))) {
+    return;
+  }
+  RunTool("MASM", WithExtension(entry.namePart, ";"));
+}
+
+}  // namespace
+
 void BuildSource(SourceEntry entry) {
   if (driverState.exeBase.IsEmpty()) {
     driverState.exeBase = entry.directoryPart;
     driverState.exeBase.Append(entry.namePart);
   }
+  // A failure to enter the directory is not reported; the steps below then
+  // run wherever the driver stands.
+  ChangeDirectory(DirectoryToEnter(entry.directoryPart));
+
+  const ExtensionPart& ext = entry.extensionPart;
+  if (ext.Equals(".BAS")) {
+    BuildBasicSource(entry);
+  } else if (ext.Equals(".ASM")) {
+    BuildAssemblerSource(entry);
+  } else if (!ext.Equals(".OBJ")) {
+    LineText message = "Bad filename : ";
+    message.Append(entry.namePart);
+    message.Append(ext);
+    FatalExit(message, haltDriverError);
+  }
+  ReturnToStartDirectory();
+}
+
+bool IsOutOfDate(const DosName& objectName, const DosName& sourceName) {
+  TextFile object;
+  if (OpenTextFile(object, objectName) != 0) return true;  // missing: build it
+  TextFile source;
+  if (OpenTextFile(source, sourceName) != 0) {
+    CloseTextFile(object);
+    return false;
+  }
+  // Stamps compare as unsigned numbers, so dates from 2044 on (the top bit
+  // of the year field) still come after 1980.
+  uint32_t objectStamp = GetFileStamp(object);
+  uint32_t sourceStamp = GetFileStamp(source);
+  CloseTextFile(source);
+  CloseTextFile(object);
+  return objectStamp <= sourceStamp;
 }
 
 }  // namespace zel

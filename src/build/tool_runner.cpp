@@ -1,17 +1,85 @@
-// PLACEHOLDER: the build-steps work replaces this with the real tool runner
-// (the launch, the failure handling, the error report). It only shows the
-// command; it starts no program.
 #include "build/tool_runner.h"
 
+#include "build/file_removal.h"
+#include "common/driver_state.h"
+#include "common/exit_codes.h"
+#include "driver/program_flow.h"
+#include "launch/process_launch.h"
+#include "platform/dos_services.h"
 #include "platform/text_file.h"
+#include "report/listing_converter.h"
 
 namespace zel {
 
-void RunTool(const LineText& program, const LineText& arguments) {
+namespace {
+
+// The halt code that hands a failed run on. A child that did not end in the
+// ordinary way but left exit code 0 would be seen as a success, so the
+// driver's own error code stands in for it then.
+uint16_t FailureStatus(uint16_t completion) {
+  return (completion & 0xFF) == 0 ? haltDriverError : completion;
+}
+
+void EchoCommand(const LineText& program, const LineText& arguments) {
   WriteConsole(program);
   WriteConsole(" ");
   WriteConsole(arguments);
   WriteConsoleLineEnd();
+}
+
+[[noreturn]] void CompilerFailed(const LineText& arguments, uint16_t status) {
+  NameText baseName = arguments;
+  uint16_t comma = arguments.FindByte(',');
+  baseName.Truncate(comma == 0 ? 0 : static_cast<uint16_t>(comma - 1));
+  if (driverState.errorFileName.IsEmpty()) WriteConsoleLineEnd();
+
+  // A failed compile leaves no object file behind.
+  NameText objectName = baseName;
+  objectName.Append(".OBJ");
+  DeleteIfExists(objectName);
+
+  // With /Z the compiler's own output is all the user wants: end here, in
+  // the source's directory.
+  if (arguments.Contains("/Z ")) EndProgram(status);
+
+  NameText sourceName = baseName;
+  sourceName.Append(".BAS");
+  NameText listingName = baseName;
+  listingName.Append(".LST");
+  bool ok = true;
+  ConvertListing(driverState.errorFileName, sourceName, listingName, ok);
+  if (!ok) FatalExit("", haltDriverError);
+  WriteConsole("$BC_ERROR$");
+  WriteConsoleLineEnd();
+  FatalExit("", status);
+}
+
+}  // namespace
+
+void RunTool(const LineText& program, const LineText& arguments) {
+  EchoCommand(program, arguments);
+  bool isCompiler = program.Equals("BC");
+  if (isCompiler) WriteConsoleLineEnd();
+
+  RunProgram(program, arguments);
+  if (lastDosError != dosOk) {
+    LineText message = "Can't Execute : ";
+    message.Append(program);
+    FatalExit(message, haltDriverError);
+  }
+
+  uint16_t completion = ChildExitCode();
+  if (completion == 0) {
+    WriteConsoleLineEnd();
+    return;
+  }
+  uint16_t status = FailureStatus(completion);
+  if (isCompiler) CompilerFailed(arguments, status);
+  if (program.Equals("MASM")) {
+    WriteConsole("$MASM_ERROR$");
+    WriteConsoleLineEnd();
+  }
+  FatalExit("", status);
 }
 
 }  // namespace zel

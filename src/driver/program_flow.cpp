@@ -5,6 +5,7 @@
 #include "common/driver_state.h"
 #include "common/exit_codes.h"
 #include "platform/dos_services.h"
+#include "report/include_stack.h"
 
 namespace zel {
 
@@ -37,6 +38,7 @@ void ResetOptionState() {
 }
 
 void RunDriver() {
+  StartReportModule();
   StartDriverState();
   ReadConfigFile();
   ScanCommandLine();

@@ -1,0 +1,35 @@
+// Stand-in assembler. Tail: NAME; as the driver gives it. A line holding
+// the marker MASM-ERROR: is an error with the rest of the line as message;
+// with errors it writes no object and ends with STANDIN_MASM_STATUS (7 by
+// default), otherwise it writes NAME.OBJ.
+#include <string>
+
+#include "standin_support.h"
+
+int main(int argc, char** argv) {
+  standin::Record("MASM", argc, argv);
+  std::string tail = standin::Tail(argc, argv);
+  std::string name = tail.substr(0, tail.find_first_of("; "));
+  std::string source = name.find('.') == std::string::npos ? name + ".ASM" : name;
+  std::string base = name.substr(0, name.find('.'));
+  standin::Say("Stand-in assembler (test tool of the Zelmor project)");
+  std::string bytes;
+  std::string path = standin::FindInDirectory("", source);
+  if (path.empty() || !standin::ReadFile(path, bytes)) {
+    standin::Say("Unable to open input file: " + source);
+    return standin::StatusFrom("STANDIN_MASM_STATUS", 7);
+  }
+  int errors = 0;
+  int number = 0;
+  for (const std::string& line : standin::Lines(bytes)) {
+    ++number;
+    size_t marker = line.find("MASM-ERROR:");
+    if (marker == std::string::npos) continue;
+    standin::Say(standin::Upper(source) + "(" + std::to_string(number) + "): error:" + line.substr(marker + 11));
+    ++errors;
+  }
+  if (errors > 0) return standin::StatusFrom("STANDIN_MASM_STATUS", 7);
+  std::ofstream out(base + ".OBJ", std::ios::binary | std::ios::trunc);
+  out << "ZELOBJ " << standin::Upper(source) << "\n";
+  return 0;
+}

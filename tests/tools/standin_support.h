@@ -1,0 +1,140 @@
+// Shared pieces of the stand-in tools (compiler, assembler, linker) that
+// the tests and the example run in place of the real DOS tools. They are
+// host programs that behave, as far as the driver can see, like the tools:
+// they take the same command tails, leave the same files and end with the
+// same kind of status.
+#ifndef ZEL_TESTS_TOOLS_STANDIN_SUPPORT_H
+#define ZEL_TESTS_TOOLS_STANDIN_SUPPORT_H
+
+#include <dirent.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace standin {
+
+inline std::string Upper(std::string text) {
+  for (char& c : text) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  }
+  return text;
+}
+
+// The command tail: CMDLINE holds it exactly; without it, the arguments.
+inline std::string Tail(int argc, char** argv) {
+  const char* cmdline = getenv("CMDLINE");
+  if (cmdline != nullptr) return cmdline;
+  std::string tail;
+  for (int i = 1; i < argc; ++i) tail += (i > 1 ? " " : "") + std::string(argv[i]);
+  return tail;
+}
+
+// Appends what the tool was given to the file named by ZEL_RECORD.
+inline void Record(const char* tool, int argc, char** argv) {
+  const char* record = getenv("ZEL_RECORD");
+  if (record == nullptr) return;
+  FILE* out = fopen(record, "a");
+  if (out == nullptr) return;
+  char cwd[4096];
+  const char* cmdline = getenv("CMDLINE");
+  fprintf(out, "%s cwd=%s\n", tool, getcwd(cwd, sizeof cwd) ? cwd : "?");
+  fprintf(out, "%s cmdline=[%s]\n", tool, cmdline ? cmdline : "(unset)");
+  for (int i = 1; i < argc; ++i) fprintf(out, "%s arg%d=[%s]\n", tool, i, argv[i]);
+  fclose(out);
+}
+
+// A host file in a directory, looked up without regard to case.
+inline std::string FindInDirectory(const std::string& dir, const std::string& name) {
+  std::string exact = (dir.empty() ? "." : dir) + "/" + name;
+  if (access(exact.c_str(), F_OK) == 0) return exact;
+  DIR* d = opendir(dir.empty() ? "." : dir.c_str());
+  if (d == nullptr) return std::string();
+  std::string found;
+  while (struct dirent* e = readdir(d)) {
+    std::string candidate = e->d_name;
+    if (Upper(candidate) == Upper(name) && (found.empty() || candidate < found)) found = candidate;
+  }
+  closedir(d);
+  return found.empty() ? std::string() : (dir.empty() ? "." : dir) + "/" + found;
+}
+
+// A DOS path as the host has it: the drive through ZEL_DRIVES, or C: as the
+// directory the tool runs in and Z: as the root, as the driver maps them
+// when it is started in that directory.
+inline std::string HostPath(const std::string& dos) {
+  std::string root;
+  std::string rest = dos;
+  if (dos.size() >= 2 && dos[1] == ':') {
+    char drive = static_cast<char>(toupper(static_cast<unsigned char>(dos[0])));
+    rest = dos.substr(2);
+    const char* map = getenv("ZEL_DRIVES");
+    if (map != nullptr && map[0] != 0) {
+      std::stringstream entries(map);
+      std::string entry;
+      while (std::getline(entries, entry, ';')) {
+        if (entry.size() > 2 && toupper(static_cast<unsigned char>(entry[0])) == drive) root = entry.substr(2);
+      }
+    } else if (drive == 'Z') {
+      root = "";
+    } else {
+      char cwd[4096];
+      root = getcwd(cwd, sizeof cwd) ? cwd : ".";
+    }
+  }
+  std::string path = root;
+  std::stringstream parts(rest);
+  std::string part;
+  while (std::getline(parts, part, '\\')) {
+    if (part.empty()) continue;
+    std::string found = FindInDirectory(path, part);
+    path = found.empty() ? path + "/" + part : found;
+  }
+  return path.empty() ? "/" : path;
+}
+
+inline bool ReadFile(const std::string& path, std::string& bytes) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;
+  std::ostringstream text;
+  text << in.rdbuf();
+  bytes = text.str();
+  return true;
+}
+
+// The lines of a text, without their CR LF or LF.
+inline std::vector<std::string> Lines(const std::string& bytes) {
+  std::vector<std::string> lines;
+  std::string line;
+  for (char c : bytes) {
+    if (c == '\n') {
+      if (!line.empty() && line.back() == '\r') line.pop_back();
+      lines.push_back(line);
+      line.clear();
+    } else {
+      line += c;
+    }
+  }
+  if (!line.empty()) lines.push_back(line);
+  return lines;
+}
+
+// Console output in DOS form.
+inline void Say(const std::string& line) {
+  std::string out = line + "\r\n";
+  fwrite(out.data(), 1, out.size(), stdout);
+  fflush(stdout);
+}
+
+inline int StatusFrom(const char* variable, int fallback) {
+  const char* value = getenv(variable);
+  return value != nullptr && value[0] != 0 ? atoi(value) : fallback;
+}
+
+}  // namespace standin
+
+#endif
