@@ -1,0 +1,360 @@
+// The whole run seen from outside: zel with the stand-in compiler,
+// assembler and linker, in a temporary directory mounted as drive C: with
+// C:\WORK current.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/time.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "e2e/zel_runner.h"
+
+namespace zel {
+namespace e2e {
+namespace {
+
+const int driverError = 16;
+
+std::string Lines(std::initializer_list<std::string> lines) {
+  std::string out;
+  for (const std::string& line : lines) out += line + "\r\n";
+  return out;
+}
+
+const std::string bcBanner = "Stand-in BASIC compiler (test tool of the Zelmor project)\r\n";
+const std::string linkBanner = "Stand-in linker (test tool of the Zelmor project)\r\n";
+const std::string masmBanner = "Stand-in assembler (test tool of the Zelmor project)\r\n";
+
+std::string CompiledOk(const std::string& tail, const std::string& source) {
+  return "BC " + tail + "\r\n\r\n" + bcBanner + "0 error(s) in " + source + "\r\n\r\n";
+}
+const std::string linkedOk = "LINK @ZEL.$$$\r\n" + linkBanner + "\r\n";
+
+class BuildStepsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_.MakeDirectory("C/WORK");
+    dir_.MakeDirectory("BIN");
+    dir_.CopyIn(ZEL_TOOLS_DIR "/standin_bc", "BIN/BC.EXE");
+    dir_.CopyIn(ZEL_TOOLS_DIR "/standin_masm", "BIN/MASM.EXE");
+    dir_.CopyIn(ZEL_TOOLS_DIR "/standin_link", "BIN/LINK.EXE");
+  }
+
+  ZelResult Run(std::vector<std::string> arguments,
+                std::vector<std::pair<std::string, std::string>> environment = {},
+                const std::string& where = "C/WORK") {
+    ZelRun run;
+    run.directory = dir_.Host(where);
+    run.arguments = std::move(arguments);
+    run.environment = {{"ZEL_DRIVES", "C=" + dir_.Host("C") + ";D=" + dir_.Host("D") + ";Z=/"},
+                       {"PATH", dir_.Host("BIN") + ":/usr/bin:/bin"},
+                       {"LIB", ""},
+                       {"INCLUDE", ""},
+                       {"ZEL_RECORD", dir_.Host("record.txt")},
+                       {"STANDIN_LINK_COPY", dir_.Host("response.txt")}};
+    dir_.MakeDirectory("D");
+    for (auto& variable : environment) run.environment.push_back(variable);
+    return RunZel(run);
+  }
+
+  std::string Read(const std::string& relative) const {
+    std::ifstream in(dir_.Host(relative), std::ios::binary);
+    if (!in) return "<missing>";
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+  }
+  bool Exists(const std::string& relative) const {
+    struct stat info;
+    return stat(dir_.Host(relative).c_str(), &info) == 0;
+  }
+  // The lines of the record that one tool wrote, joined.
+  std::string Recorded(const std::string& tool, const std::string& field) const {
+    std::istringstream record(Read("record.txt"));
+    std::string line;
+    std::string out;
+    std::string prefix = tool + " " + field + "=";
+    while (std::getline(record, line)) {
+      if (line.compare(0, prefix.size(), prefix) == 0) out += line.substr(prefix.size()) + "\n";
+    }
+    return out;
+  }
+  void SetTime(const std::string& relative, long secondsSinceEpoch) const {
+    struct timeval times[2] = {{secondsSinceEpoch, 0}, {secondsSinceEpoch, 0}};
+    ASSERT_EQ(utimes(dir_.Host(relative).c_str(), times), 0);
+  }
+
+  TempDosDirectory dir_;
+};
+
+TEST_F(BuildStepsTest, TypicalRunCompilesLinksAndCleansUp) {
+  dir_.WriteFile("C/WORK/PROG.BAS", "PRINT \"Hi\"\r\n");
+  ZelResult result = Run({"PROG", "/O"});
+  EXPECT_EQ(result.output, CompiledOk("PROG,,PROG,/O ", "PROG.BAS") + linkedOk);
+  EXPECT_EQ(result.exitStatus, 0);
+  EXPECT_EQ(Recorded("BC", "cmdline"), "[PROG,,PROG,/O ]\n");
+  EXPECT_EQ(Recorded("BC", "cwd"), dir_.Host("C/WORK") + "\n");
+  EXPECT_EQ(Recorded("LINK", "cmdline"), "[@ZEL.$$$]\n");
+  EXPECT_EQ(Read("response.txt"), Lines({"C:\\WORK\\PROG", "C:\\WORK\\PROG", "NUL", ";"}));
+  EXPECT_FALSE(Exists("C/WORK/PROG.LST"));
+  EXPECT_FALSE(Exists("C/WORK/ZEL.$$$"));
+  EXPECT_TRUE(Exists("C/WORK/PROG.OBJ"));
+  EXPECT_TRUE(Exists("C/WORK/PROG.EXE"));
+}
+
+TEST_F(BuildStepsTest, ResponseFileListsEveryObjectLibraryAndOption) {
+  dir_.WriteFile("C/WORK/MAIN.BAS", "PRINT \"M\"\r\n");
+  dir_.WriteFile("C/WORK/UTIL.ASM", "; util\r\n");
+  dir_.WriteFile("C/WORK/EXTRA.OBJ", "ZELOBJ EXTRA\n");
+  dir_.WriteFile("C/WORK/QB.LIB", "");
+  dir_.WriteFile("C/WORK/B.LIB", "");
+  ZelResult result = Run({"MAIN", "UTIL.ASM", "EXTRA.OBJ", "QB.LIB", "B.LIB", "/LINK", "/MAP", "/NOE"});
+  EXPECT_EQ(result.exitStatus, 0) << result.output;
+  // B.LIB is linked although QB.LIB ends with its name.
+  EXPECT_EQ(Read("response.txt"), Lines({"C:\\WORK\\MAIN +", "C:\\WORK\\UTIL +", "C:\\WORK\\EXTRA",
+                                         "C:\\WORK\\MAIN", "C:\\WORK\\MAIN", "QB.LIB B.LIB /MAP /NOE ;"}));
+  EXPECT_EQ(Recorded("MASM", "cmdline"), "[UTIL;]\n");
+  EXPECT_TRUE(Exists("C/WORK/MAIN.MAP"));
+}
+
+TEST_F(BuildStepsTest, LongLibraryAndOptionListsStillCloseTheResponse) {
+  dir_.WriteFile("C/WORK/PROG.BAS", "PRINT \"Hi\"\r\n");
+  std::vector<std::string> arguments = {"PROG"};
+  std::string libraries;
+  for (const char* name : {"ALPHA1", "ALPHA2", "ALPHA3", "ALPHA4", "ALPHA5", "ALPHA6"}) {
+    dir_.WriteFile(std::string("C/WORK/") + name + ".LIB", "");
+    arguments.push_back(std::string(name) + ".LIB");
+    libraries += std::string(name) + ".LIB ";
+  }
+  arguments.push_back("/LINK");
+  std::string options;
+  for (const char* option : {"/NOE", "/NOD", "/STACK:4096", "/SEG:300", "/PACKCODE", "/FARCALL", "/EXE"}) {
+    arguments.push_back(option);
+    options += std::string(option) + " ";
+  }
+  ZelResult result = Run(arguments);
+  EXPECT_EQ(result.exitStatus, 0) << result.output;
+  EXPECT_EQ(Read("response.txt"),
+            Lines({"C:\\WORK\\PROG", "C:\\WORK\\PROG", "NUL", libraries + "+", options + ";"}));
+}
+
+TEST_F(BuildStepsTest, FailedCompileReportsOnTheConsole) {
+  dir_.WriteFile("C/WORK/PROG.BAS", "' $INCLUDE: 'DEFS.BI'\r\nPRINT (1\r\n");
+  dir_.WriteFile("C/WORK/DEFS.BI", "DIM A\r\n' BC-ERROR: Duplicate definition\r\n");
+  dir_.WriteFile("C/WORK/PROG.OBJ", "old object");
+  ZelResult result = Run({"PROG", "/B"}, {{"STANDIN_BC_STATUS", "5"}});
+  EXPECT_EQ(result.output, "BC PROG,,PROG,\r\n\r\n" + bcBanner + "2 error(s) in PROG.BAS\r\n\r\n" +
+                               Lines({"C:\\WORK\\DEFS.BI (2) Duplicate definition",
+                                      "C:\\WORK\\PROG.BAS (2) Expected: )", "$BC_ERROR$"}));
+  EXPECT_EQ(result.exitStatus, 5);
+  EXPECT_FALSE(Exists("C/WORK/PROG.OBJ"));  // a failed compile leaves no object
+  EXPECT_TRUE(Exists("C/WORK/PROG.LST"));
+  EXPECT_EQ(Read("record.txt").find("LINK"), std::string::npos);
+}
+
+TEST_F(BuildStepsTest, FailedCompileReportsToTheErrorFile) {
+  dir_.WriteFile("C/WORK/PROG.BAS", "PRINT (1\r\n");
+  ZelResult result = Run({"PROG", "/TERR.LOG"});
+  EXPECT_EQ(result.output, "BC PROG,,PROG,\r\n\r\n" + bcBanner + "1 error(s) in PROG.BAS\r\n$BC_ERROR$\r\n");
+  EXPECT_EQ(result.exitStatus, 2);
+  EXPECT_EQ(Read("C/WORK/ERR.LOG"), "C:\\WORK\\PROG.BAS (1) Expected: )\r\n");
+}
+
+TEST_F(BuildStepsTest, FailedCompileWithZEndsWithTheCompilersOutput) {
+  dir_.WriteFile("C/WORK/PROG.BAS", "PRINT (1\r\n");
+  ZelResult result = Run({"PROG", "/Z", "/ZI"});
+  EXPECT_EQ(result.output, "BC PROG,,PROG,/Z /ZI \r\n\r\n" + bcBanner + "1 error(s) in PROG.BAS\r\n\r\n");
+  EXPECT_EQ(result.exitStatus, 2);
+}
+
+TEST_F(BuildStepsTest, FailedCompileWhoseReportCannotBeWritten) {
+  dir_.WriteFile("C/WORK/PROG.BAS", "PRINT (1\r\n");
+  ZelResult result = Run({"PROG", "/TNODIR\\ERR.LOG"});
+  EXPECT_EQ(result.output,
+            "BC PROG,,PROG,\r\n\r\n" + bcBanner + "1 error(s) in PROG.BAS\r\nCan't open : NODIR\\ERR.LOG\r\n");
+  EXPECT_EQ(result.exitStatus, driverError);
+}
+
+TEST_F(BuildStepsTest, FailedAssembly) {
+  dir_.WriteFile("C/WORK/MAIN.BAS", "PRINT \"M\"\r\n");
+  dir_.WriteFile("C/WORK/UTIL.ASM", "mov ax, bx\r\nMASM-ERROR: bad operand\r\n");
+  ZelResult result = Run({"MAIN", "UTIL.ASM"});
+  EXPECT_EQ(result.output, CompiledOk("MAIN,,MAIN,", "MAIN.BAS") + "MASM UTIL;\r\n" + masmBanner +
+                               "UTIL.ASM(2): error: bad operand\r\n$MASM_ERROR$\r\n");
+  EXPECT_EQ(result.exitStatus, 7);
+}
+
+TEST_F(BuildStepsTest, FailedLinkLeavesTheResponseFile) {
+  dir_.WriteFile("C/WORK/PROG.BAS", "PRINT \"Hi\"\r\n");
+  ZelResult result = Run({"PROG"}, {{"STANDIN_LINK_STATUS", "4"}});
+  EXPECT_EQ(result.output, CompiledOk("PROG,,PROG,", "PROG.BAS") + "LINK @ZEL.$$$\r\n" + linkBanner +
+                               "Link failed (STANDIN_LINK_STATUS)\r\n");
+  EXPECT_EQ(result.exitStatus, 4);
+  EXPECT_EQ(Read("C/WORK/ZEL.$$$"), Lines({"C:\\WORK\\PROG", "C:\\WORK\\PROG", "NUL", ";"}));
+}
+
+TEST_F(BuildStepsTest, RunStepRunsTheProgramWithItsArguments) {
+  dir_.WriteFile("C/WORK/PROG.BAS", "PRINT \"Hello\"\r\nPRINT COMMAND$\r\n");
+  ZelResult result = Run({"PROG", "/RUN", "one", "two", "#", "comment"});
+  EXPECT_EQ(result.output, CompiledOk("PROG,,PROG,", "PROG.BAS") + linkedOk +
+                               "C:\\WORK\\PROG ONE TWO \r\nHello\r\nONE TWO \r\n\r\n");
+  EXPECT_EQ(result.exitStatus, 0);
+}
+
+TEST_F(BuildStepsTest, RunStepHandsOnTheProgramsStatus) {
+  dir_.WriteFile("C/WORK/PROG.BAS", "END 3\r\n");
+  ZelResult result = Run({"PROG", "/RUN"});
+  EXPECT_EQ(result.output, CompiledOk("PROG,,PROG,", "PROG.BAS") + linkedOk + "C:\\WORK\\PROG \r\n");
+  EXPECT_EQ(result.exitStatus, 3);
+}
+
+TEST_F(BuildStepsTest, CompileOnlyStillRunsWhateverProgramExists) {
+  dir_.WriteFile("C/WORK/PROG.BAS", "PRINT \"new\"\r\n");
+  dir_.WriteFile("C/WORK/PROG.EXE", "#!/bin/sh\nprintf 'old program\\r\\n'\n");
+  chmod(dir_.Host("C/WORK/PROG.EXE").c_str(), 0755);
+  ZelResult result = Run({"PROG", "/C", "/RUN"});
+  EXPECT_EQ(result.output, CompiledOk("PROG,,PROG,", "PROG.BAS") + "C:\\WORK\\PROG \r\nold program\r\n\r\n");
+  EXPECT_EQ(result.exitStatus, 0);
+  EXPECT_FALSE(Exists("response.txt"));
+}
+
+TEST_F(BuildStepsTest, UsesAddsASourceBuiltInItsOwnDirectory) {
+  dir_.MakeDirectory("C/LIB");
+  dir_.WriteFile("C/WORK/MAIN.BAS", "' $USES ..\\LIB\\UTIL\r\nPRINT \"main\"\r\n");
+  dir_.WriteFile("C/LIB/UTIL.BAS", "' $OPTION /E\r\nPRINT \"util\"\r\n");
+  ZelResult result = Run({"MAIN", "/O"});
+  EXPECT_EQ(result.output,
+            CompiledOk("MAIN,,MAIN,/O ", "MAIN.BAS") + CompiledOk("UTIL,,UTIL,/O /E ", "UTIL.BAS") + linkedOk);
+  EXPECT_EQ(result.exitStatus, 0);
+  EXPECT_EQ(Recorded("BC", "cwd"), dir_.Host("C/WORK") + "\n" + dir_.Host("C/LIB") + "\n");
+  EXPECT_EQ(Read("response.txt"),
+            Lines({"C:\\WORK\\MAIN +", "C:\\LIB\\UTIL", "C:\\WORK\\MAIN", "NUL", ";"}));
+  EXPECT_TRUE(Exists("C/LIB/UTIL.OBJ"));
+}
+
+TEST_F(BuildStepsTest, OptionAInTheThirdSourceBuildsAllFromThereAndSkipsTheLink) {
+  for (const char* name : {"ONE", "TWO", "THREE", "FOUR"}) {
+    std::string text = std::string(name) == "THREE" ? "' $OPTION /A\r\n" : "PRINT \"x\"\r\n";
+    dir_.WriteFile(std::string("C/WORK/") + name + ".BAS", text);
+    dir_.WriteFile(std::string("C/WORK/") + name + ".OBJ", "up to date");
+    SetTime(std::string("C/WORK/") + name + ".BAS", 1700000000);
+    SetTime(std::string("C/WORK/") + name + ".OBJ", 1700000100);
+  }
+  ZelResult result = Run({"ONE", "TWO", "THREE", "FOUR"});
+  // ONE and TWO are up to date; THREE turns the date checks off; FOUR is
+  // built because of it; nothing is linked, and THREE keeps its listing.
+  EXPECT_EQ(result.output, CompiledOk("THREE,,THREE,/A ", "THREE.BAS") + CompiledOk("FOUR,,FOUR,", "FOUR.BAS"));
+  EXPECT_EQ(result.exitStatus, 0);
+  EXPECT_TRUE(Exists("C/WORK/THREE.LST"));
+  EXPECT_FALSE(Exists("C/WORK/FOUR.LST"));
+  EXPECT_FALSE(Exists("response.txt"));
+}
+
+TEST_F(BuildStepsTest, DateChecks) {
+  struct Case {
+    const char* name;
+    long sourceTime;
+    long objectTime;  // 0: no object
+    bool noDates;
+    bool compiled;
+  } cases[] = {
+      {"object newer", 1700000000, 1700000100, false, false},
+      {"equal stamps", 1700000000, 1700000000, false, true},
+      {"object older", 1700000100, 1700000000, false, true},
+      {"missing object", 1700000000, 0, false, true},
+      {"/B with a newer object", 1700000000, 1700000100, true, true},
+      // Stamps from 2044 on have the top bit set; they still come after 2020.
+      {"object of 2050, source of 2020", 1600000000, 2524608000, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    remove(dir_.Host("C/WORK/PROG.OBJ").c_str());
+    remove(dir_.Host("record.txt").c_str());
+    dir_.WriteFile("C/WORK/PROG.BAS", "' $USES OTHER.OBJ\r\nPRINT \"x\"\r\n");
+    dir_.WriteFile("C/WORK/OTHER.OBJ", "ZELOBJ OTHER\n");
+    SetTime("C/WORK/PROG.BAS", c.sourceTime);
+    if (c.objectTime != 0) {
+      dir_.WriteFile("C/WORK/PROG.OBJ", "ZELOBJ PROG\n");
+      SetTime("C/WORK/PROG.OBJ", c.objectTime);
+    }
+    std::vector<std::string> arguments = {"PROG"};
+    if (c.noDates) arguments.push_back("/B");
+    ZelResult result = Run(arguments);
+    EXPECT_EQ(result.exitStatus, 0) << result.output;
+    EXPECT_EQ(Recorded("BC", "cmdline").empty(), !c.compiled);
+    // The metacommands count whether or not the source is compiled.
+    EXPECT_EQ(Read("response.txt"), Lines({"C:\\WORK\\PROG +", "C:\\WORK\\OTHER", "C:\\WORK\\PROG", "NUL", ";"}));
+  }
+}
+
+TEST_F(BuildStepsTest, SourceInADriveRootIsBuiltInThatRoot) {
+  dir_.MakeDirectory("D/WORK");
+  dir_.WriteFile("D/PROG.BAS", "PRINT \"root\"\r\n");
+  // Building FIRST leaves D:\WORK as D:'s current directory; PROG is still
+  // built in the root.
+  dir_.WriteFile("D/WORK/FIRST.BAS", "PRINT \"first\"\r\n");
+  ZelResult result = Run({"D:\\WORK\\FIRST", "D:\\PROG"});
+  EXPECT_EQ(result.exitStatus, 0) << result.output;
+  EXPECT_EQ(Recorded("BC", "cwd"), dir_.Host("D/WORK") + "\n" + dir_.Host("D") + "\n");
+  EXPECT_TRUE(Exists("D/PROG.OBJ"));
+  EXPECT_FALSE(Exists("D/PROG.LST"));
+  EXPECT_EQ(Read("response.txt"), Lines({"D:\\WORK\\FIRST +", "D:\\PROG", "D:\\WORK\\FIRST", "NUL", ";"}));
+}
+
+TEST_F(BuildStepsTest, BadFilenameAfterTheEntriesBeforeIt) {
+  dir_.WriteFile("C/WORK/PROG.BAS", "PRINT \"x\"\r\n");
+  dir_.WriteFile("C/WORK/NOTES.TXT", "notes\r\n");
+  ZelResult result = Run({"PROG", "NOTES.TXT"});
+  EXPECT_EQ(result.output, CompiledOk("PROG,,PROG,", "PROG.BAS") + "\r\nBad filename : NOTES.TXT\r\n");
+  EXPECT_EQ(result.exitStatus, driverError);
+}
+
+TEST_F(BuildStepsTest, ReadOnlyListingStaysAndTheRunGoesOn) {
+  dir_.WriteFile("C/WORK/PROG.BAS", "PRINT \"x\"\r\n");
+  ZelResult first = Run({"PROG", "/A"});  // keeps the listing
+  ASSERT_EQ(first.exitStatus, 0) << first.output;
+  ASSERT_TRUE(Exists("C/WORK/PROG.LST"));
+  chmod(dir_.Host("C/WORK/PROG.LST").c_str(), 0444);
+  ZelResult result = Run({"PROG", "/B"});
+  EXPECT_EQ(result.output, CompiledOk("PROG,,PROG,", "PROG.BAS") + linkedOk);
+  EXPECT_EQ(result.exitStatus, 0);
+  EXPECT_TRUE(Exists("C/WORK/PROG.LST"));
+}
+
+TEST_F(BuildStepsTest, ToolFoundNowhereWithoutComspec) {
+  dir_.WriteFile("C/WORK/PROG.BAS", "PRINT \"x\"\r\n");
+  ZelResult result = Run({"PROG"}, {{"PATH", "/usr/bin:/bin"}, {"COMSPEC", ""}});
+  EXPECT_EQ(result.output, "BC PROG,,PROG,\r\n\r\n\r\nCan't Execute : BC\r\n");
+  EXPECT_EQ(result.exitStatus, driverError);
+}
+
+TEST_F(BuildStepsTest, ToolKilledBySignalFailsTheRun) {
+  dir_.WriteFile("C/WORK/PROG.BAS", "PRINT \"x\"\r\n");
+  dir_.WriteFile("BIN/LINK.EXE", "#!/bin/sh\nkill -9 $$\n");
+  chmod(dir_.Host("BIN/LINK.EXE").c_str(), 0755);
+  ZelResult result = Run({"PROG"});
+  EXPECT_EQ(result.output, CompiledOk("PROG,,PROG,", "PROG.BAS") + "LINK @ZEL.$$$\r\n");
+  EXPECT_EQ(result.exitStatus, driverError);  // never 0 for a killed tool
+  EXPECT_TRUE(Exists("C/WORK/ZEL.$$$"));
+}
+
+TEST_F(BuildStepsTest, LongCompileOptionsReachTheCompilerWhole) {
+  dir_.WriteFile("C/WORK/LONGNAME.BAS", "PRINT \"x\"\r\n");
+  std::vector<std::string> arguments = {"LONGNAME"};
+  std::string options;
+  for (int i = 0; i < 16; ++i) {
+    std::string option = "/OPT" + std::string(1, static_cast<char>('A' + i));
+    arguments.push_back(option);
+    options += option + " ";
+  }
+  options = options.substr(0, 80);
+  ZelResult result = Run(arguments, {}, "C/WORK");
+  EXPECT_EQ(result.exitStatus, 0) << result.output;
+  EXPECT_EQ(Recorded("BC", "cmdline"), "[LONGNAME,,LONGNAME," + options + "]\n");
+}
+
+}  // namespace
+}  // namespace e2e
+}  // namespace zel
