@@ -20,6 +20,9 @@ cp "$build/tools/standin_link" "$scratch/BIN/LINK.EXE"
 cp "$here"/hello/* "$scratch/WORK/"
 
 cd "$scratch/WORK"
+# The scratch directory is drive C: and the host root Z:, so the example
+# stands in C:\WORK and the tools in C:\BIN, found on the host PATH.
+export ZEL_DRIVES="C=$scratch;Z=/"
 export PATH="$scratch/BIN:$PATH"
 
 echo "=== zel HELLO /RUN first second"

@@ -154,14 +154,16 @@ TEST_F(ProgramFlowTest, CutsTheJoinedCommandLineAt255Bytes) {
 }
 
 TEST_F(ProgramFlowTest, RunDriverBuildsTheConfigurationSourcesFirstAndEndsQuietly) {
-  File("WORK/CFG.BAS");
-  File("WORK/CMD.BAS");
-  File("WORK/ZEL.CFG", "cfg /O\r\n");
-  StartWithArguments({"cmd", "/E"});
+  // Object files need no tool, and /C leaves out the link.
+  File("WORK/CFG.OBJ");
+  File("WORK/CMD.OBJ");
+  File("WORK/ZEL.CFG", "cfg.obj /O\r\n");
+  StartWithArguments({"cmd.obj", "/E", "/C"});
   EndOfRun end = CatchEnd([] { RunDriver(); });
   EXPECT_EQ(end.haltCode, 0);
   EXPECT_EQ(end.output, "");
-  EXPECT_EQ(Sources(), Paths({"C:\\WORK\\CFG.BAS", "C:\\WORK\\CMD.BAS"}));
+  EXPECT_EQ(Sources(), Paths({"C:\\WORK\\CFG.OBJ", "C:\\WORK\\CMD.OBJ"}));
+  EXPECT_EQ(TextOf(driverState.exeBase), "C:\\WORK\\CFG");
   EXPECT_EQ(TextOf(driverState.compileOptions), "/O /E ");
   EXPECT_EQ(TextOf(driverState.startDirectory), "C:\\WORK");
 }

@@ -55,7 +55,16 @@ class BuildStepsTest : public ::testing::Test {
                        {"ZEL_RECORD", dir_.Host("record.txt")},
                        {"STANDIN_LINK_COPY", dir_.Host("response.txt")}};
     dir_.MakeDirectory("D");
-    for (auto& variable : environment) run.environment.push_back(variable);
+    for (auto& variable : environment) {
+      bool replaced = false;
+      for (auto& existing : run.environment) {
+        if (existing.first == variable.first) {
+          existing.second = variable.second;
+          replaced = true;
+        }
+      }
+      if (!replaced) run.environment.push_back(variable);
+    }
     return RunZel(run);
   }
 
@@ -130,7 +139,7 @@ TEST_F(BuildStepsTest, LongLibraryAndOptionListsStillCloseTheResponse) {
   }
   arguments.push_back("/LINK");
   std::string options;
-  for (const char* option : {"/NOE", "/NOD", "/STACK:4096", "/SEG:300", "/PACKCODE", "/FARCALL", "/EXE"}) {
+  for (const char* option : {"/NOE", "/NOD", "/STACK:4096", "/SEG:300", "/PACKCODE", "/INFO", "/EXE"}) {
     arguments.push_back(option);
     options += std::string(option) + " ";
   }
@@ -222,7 +231,7 @@ TEST_F(BuildStepsTest, CompileOnlyStillRunsWhateverProgramExists) {
 
 TEST_F(BuildStepsTest, UsesAddsASourceBuiltInItsOwnDirectory) {
   dir_.MakeDirectory("C/LIB");
-  dir_.WriteFile("C/WORK/MAIN.BAS", "' $USES ..\\LIB\\UTIL\r\nPRINT \"main\"\r\n");
+  dir_.WriteFile("C/WORK/MAIN.BAS", "' $USES ..\\LIB\\UTIL.BAS\r\nPRINT \"main\"\r\n");
   dir_.WriteFile("C/LIB/UTIL.BAS", "' $OPTION /E\r\nPRINT \"util\"\r\n");
   ZelResult result = Run({"MAIN", "/O"});
   EXPECT_EQ(result.output,
