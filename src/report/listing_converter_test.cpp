@@ -266,7 +266,13 @@ TEST_F(ReportTest, MillionLineListingConvertsWellUnderASecond) {
   EXPECT_EQ(reported, static_cast<size_t>(errors));
   RecordProperty("seconds", std::to_string(seconds));
   printf("million-line listing (%zu bytes, %d errors) converted in %.3f s\n", listing.size(), errors, seconds);
+  // An optimised build converts it in about 0.2 s; debug and sanitizer
+  // builds, and a loaded machine, get more room.
+#if defined(NDEBUG) && !defined(__SANITIZE_ADDRESS__)
   EXPECT_LT(seconds, 1.0);
+#else
+  EXPECT_LT(seconds, 10.0);
+#endif
 }
 
 }  // namespace
