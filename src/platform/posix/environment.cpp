@@ -16,8 +16,12 @@ namespace {
 
 bool IsHostForm(const std::string& value) { return !value.empty() && value[0] == '/'; }
 
+// The longest value a DOS program is given.
+constexpr size_t valueCapacity = 255;
+
 // Each element that lies in the DOS view, in order; the others are left out
-// (a DOS program could not name them).
+// (a DOS program could not name them). An element that would not fit whole
+// into the value is left out too, rather than given as a cut directory.
 std::string TranslateList(const std::string& value) {
   std::string out;
   size_t i = 0;
@@ -27,10 +31,11 @@ std::string TranslateList(const std::string& value) {
     std::string element = value.substr(i, next - i);
     i = next + 1;
     std::string dos;
-    if (IsHostForm(element) && host::DosPathOfHost(element, dos)) {
-      if (!out.empty()) out += ";";
-      out += dos;
-    }
+    if (!IsHostForm(element) || !host::DosPathOfHost(element, dos)) continue;
+    size_t grown = out.size() + (out.empty() ? 0 : 1) + dos.size();
+    if (grown > valueCapacity) break;
+    if (!out.empty()) out += ";";
+    out += dos;
   }
   return out;
 }
