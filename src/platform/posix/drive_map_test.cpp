@@ -97,6 +97,18 @@ TEST_F(DriveMapTest, DriveLettersInEitherCaseAndTidyHostDirectories) {
   EXPECT_EQ(host::DriveRoot('C'), box.Host("c"));
 }
 
+TEST_F(DriveMapTest, DriveRootsNeedNoDosNamesAndMayBeLinks) {
+  box.MakeDirectory("Long Root Name/work");
+  ASSERT_EQ(symlink(box.Host("c").c_str(), box.Host("link").c_str()), 0);
+  std::string map = "C=" + box.Host("link") + ";E=" + box.Host("Long Root Name");
+  box.StartDos(map, "c/work");  // the host gives the working directory without the link
+  EXPECT_EQ(Text(CurrentDirectory()), "C:\\WORK");
+  box.StartDos(map, "Long Root Name/work");
+  EXPECT_EQ(Text(CurrentDirectory()), "E:\\WORK");
+  EXPECT_EQ(ChangeDirectory("C:\\WORK\\SUB"), dosOk);
+  EXPECT_EQ(HostWorkingDirectory(), box.Host("c/work/sub"));
+}
+
 TEST_F(DriveMapTest, StartRefusesAWorkingDirectoryTheViewCannotName) {
   box.MakeDirectory("c/Long Directory Name");
   box.MakeDirectory("c/a.b.c");

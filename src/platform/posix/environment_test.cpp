@@ -62,6 +62,27 @@ TEST_F(EnvironmentTest, WithoutAMapHostDirectoriesAreSeenThroughZ) {
   EXPECT_EQ(Get("PATH"), "C:\\BIN;Z:\\;" + zTools);
 }
 
+TEST_F(EnvironmentTest, HostListsThatStartWithAnEmptyOrRelativeElement) {
+  std::string bin = box.Host("c/bin");
+  struct Case {
+    std::string value;
+    const char* dos;
+  } cases[] = {
+      {":" + bin, "C:\\BIN"},
+      {"bin:" + bin, "C:\\BIN"},
+      {"./x:~/y:" + bin + ":" + box.Host("d/tools"), "C:\\BIN;D:\\TOOLS"},
+      {"/usr/bin", ""},  // nothing of it in the view
+      {"bin:lib", "bin:lib"},  // no host directory in it: left as it is
+      {"C:BIN", "C:BIN"},
+      {"C:\\BIN", "C:\\BIN"},
+      {"C:\\BIN;D:/X", "C:\\BIN;D:/X"},
+  };
+  for (const Case& c : cases) {
+    ScopedEnvironment pathVar("PATH", c.value.c_str());
+    EXPECT_EQ(Get("PATH"), c.dos) << c.value;
+  }
+}
+
 TEST_F(EnvironmentTest, ValuesAlreadyInDosFormAndOtherVariablesAreGivenAsTheyAre) {
   ScopedEnvironment pathVar("PATH", "C:\\BIN;d:\\tools;;E:\\");
   ScopedEnvironment comspec("COMSPEC", "C:\\COMMAND.COM");

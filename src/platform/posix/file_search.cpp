@@ -26,6 +26,9 @@ bool MaskAdmits(uint8_t entryAttributes, uint8_t mask) {
 
 uint16_t FindEntry(const std::string& name, uint8_t mask) {
   host::Resolved where = host::Resolve(name);
+  // The mask of the volume label alone asks for the label only, and the
+  // host has none.
+  if (mask == attrVolumeLabel) return where.error == dosPathNotFound ? dosPathNotFound : dosNoMoreFiles;
   if (where.error == dosPathNotFound) return dosPathNotFound;
   if (where.lastName.empty()) return dosNoMoreFiles;  // "C:\WORK\" names no entry
   if (!host::HasWildcards(where.lastName)) {

@@ -166,6 +166,8 @@ TEST_F(AttributesTest, FindFirstFileHonoursTheMaskAsDosDoes) {
       {"DIR", 0x10, true},           {"HIDDIR", 0x10, false},       {"HIDDIR", 0x12, true},
       {"dir", 0x3F, true},           {"NORMAL.TXT", 0x01, true},    {"MISSING.TXT", 0x3F, false},
       {"C:\\WORK\\", 0x3F, false},   {"C:\\", 0x3F, false},
+      {"NORMAL.TXT", 0x08, false},  // the volume label alone: there is none
+      {"NORMAL.TXT", 0x28, true},
   };
   for (const Case& c : cases) {
     uint16_t error = Find(c.name, c.mask);
@@ -207,6 +209,7 @@ TEST_F(AttributesTest, WildcardsInTheLastComponent) {
   }
   // Wildcards only in the last component.
   EXPECT_EQ(Find("D*\\NORMAL.TXT", 0x27), dosPathNotFound);
+  EXPECT_NE(Find("*.*", 0x08), dosOk);
 }
 
 TEST_F(AttributesTest, ReadOnlyFilesRefuseEraseAndWritingEvenForRoot) {

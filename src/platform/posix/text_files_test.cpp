@@ -2,6 +2,7 @@
 // the file stamp, and the end of the run on an input or output failure.
 #include <gtest/gtest.h>
 #include <fcntl.h>
+#include <stdio.h>
 #include <stdlib.h>
 #include <time.h>
 #include <unistd.h>
@@ -277,6 +278,29 @@ TEST_F(TextFileTest, WriteFailureEndsTheRunWithAMessage) {
   WriteConsole("next run");
   WriteConsoleLineEnd();
   EXPECT_EQ(::testing::internal::GetCapturedStdout(), "next run\r\n");
+}
+
+TEST_F(TextFileTest, ConsoleFailureEndsTheRunWithAMessageOnStandardError) {
+  fflush(stdout);
+  int saved = dup(1);
+  int full = open("/dev/full", O_WRONLY);
+  ASSERT_GE(full, 0);
+  dup2(full, 1);
+  close(full);
+  ::testing::internal::CaptureStderr();
+  uint16_t halt = 0;
+  try {
+    WriteConsole("lost");
+    WriteConsoleLineEnd();
+  } catch (const testing::ProgramEnded& end) {
+    halt = end.haltCode;
+  }
+  std::string errors = ::testing::internal::GetCapturedStderr();
+  dup2(saved, 1);
+  close(saved);
+  EXPECT_EQ(halt, 10000);
+  EXPECT_NE(errors.find("standard output"), std::string::npos) << errors;
+  EXPECT_NE(errors.find("disk full"), std::string::npos) << errors;
 }
 
 TEST_F(TextFileTest, ReadFailureEndsTheRunWithAMessage) {
