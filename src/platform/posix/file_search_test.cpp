@@ -75,6 +75,21 @@ TEST_F(LookupTest, DirectoriesAreLookedUpWithoutRegardToCase) {
   EXPECT_EQ(Find("SUB\\DEEPER\\FILE.TXT", attrAnyFile), dosOk);
 }
 
+TEST_F(LookupTest, ANameEndingInADotHasNoExtension) {
+  box.MakeDirectory("work/Sub");
+  box.WriteFile("work/Sub/prog", "no extension");
+  Start();
+  EXPECT_EQ(FirstLine("SUB.\\PROG."), "no extension");
+  EXPECT_EQ(Find("SUB\\PROG.", attrAnyFile), dosOk);
+  EXPECT_EQ(Text(SearchFileInList("PROG.", "C:\\WORK\\SUB")), "C:\\WORK\\SUB\\PROG.");
+  TextFile file;
+  ASSERT_EQ(CreateTextFile(file, "NEW."), dosOk);
+  CloseTextFile(file);
+  EXPECT_TRUE(box.Exists("work/NEW"));
+  EXPECT_EQ(EraseFile("new."), dosOk);
+  EXPECT_FALSE(box.Exists("work/NEW"));
+}
+
 TEST_F(LookupTest, HostNamesDosCannotHoldAreNotInTheView) {
   box.WriteFile("work/longfilename.txt", "x");
   box.WriteFile("work/.profile", "x");
