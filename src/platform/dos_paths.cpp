@@ -7,15 +7,28 @@ namespace zel {
 
 namespace {
 
+// The drive's directory and the name together can pass 79 bytes before
+// ".." shortens them, so the path is built in a longer text.
+using LongPath = BoundedString<79 * 2 + 4>;
+
 // Appends one path component to `out` (which ends with a backslash),
 // resolving "." and "..". `rootLength` is where the root backslash ends.
-void AddComponent(DosName& out, const DosName& component, uint16_t rootLength) {
+void AddComponent(LongPath& out, const DosName& component, uint16_t rootLength) {
   if (component.IsEmpty() || component.Equals(".")) return;
   if (component.Equals("..")) {
     if (out.Length() <= rootLength) return;  // never above the root
-    // Drop the last component and its backslash.
-    uint16_t cut = static_cast<uint16_t>(out.Length() - 1);
-    while (cut > rootLength && out.At(cut) != '\\') --cut;
+    // Drop the last component: keep up to the backslash before it. The scan
+    // runs forward, since the second byte of a double-byte character can be
+    // a backslash's code.
+    uint16_t cut = rootLength;
+    for (uint16_t i = static_cast<uint16_t>(rootLength + 1); i < out.Length(); ++i) {
+      uint8_t byte = out.bytes[i - 1];
+      if (IsLeadByte(byte)) {
+        ++i;
+      } else if (byte == '\\') {
+        cut = i;
+      }
+    }
     out.Truncate(cut);
     return;
   }
@@ -50,16 +63,14 @@ DosName ExpandPath(const DosName& name) {
   }
   DosName rest = text.Tail(restStart);
 
-  // The drive's directory and the name together can pass 79 bytes before
-  // ".." shortens them, so they are joined in a longer text.
-  BoundedString<79 * 2 + 4> whole;
+  LongPath whole;
   if (rest.At(1) != '\\') {
     whole = DriveDirectory(drive);
     whole.AppendByte('\\');
   }
   whole.Append(rest);
 
-  DosName out;
+  LongPath out;
   out.AppendByte(drive);
   out.Append(":\\");
   const uint16_t rootLength = 3;
@@ -68,7 +79,7 @@ DosName ExpandPath(const DosName& name) {
   DosName component;
   bool endsWithSeparator = false;
   for (uint16_t i = 1; i <= whole.Length(); ++i) {
-    uint8_t byte = whole.At(i);
+    uint8_t byte = whole.bytes[i - 1];
     if (byte == '\\') {
       AddComponent(out, component, rootLength);
       component.Clear();
@@ -77,14 +88,14 @@ DosName ExpandPath(const DosName& name) {
     }
     endsWithSeparator = false;
     component.AppendByte(byte);
-    if (IsLeadByte(byte) && i < whole.Length()) component.AppendByte(whole.At(++i));
+    if (IsLeadByte(byte) && i < whole.Length()) component.AppendByte(whole.bytes[i++]);
   }
   AddComponent(out, component, rootLength);
   // "C:\WORK\" keeps its closing backslash only when the name asked for a
   // directory (empty, or ending with a backslash); the root always has it.
   bool keepSeparator = rest.IsEmpty() || endsWithSeparator;
   if (!keepSeparator && out.Length() > rootLength) out.Truncate(static_cast<uint16_t>(out.Length() - 1));
-  return out;
+  return out;  // cut to 79 only now, so that the cut keeps the last name's bytes
 }
 
 void SplitPath(const DosName& path, DirectoryPart& dir, NamePart& name, ExtensionPart& ext) {

@@ -67,6 +67,14 @@ void DosSandbox::SetAge(const std::string& relative, long secondsFromNow) const 
   if (utimes(Host(relative).c_str(), times) != 0) throw std::runtime_error("utimes failed");
 }
 
+void DosSandbox::SetModificationTime(const std::string& relative, long hostSeconds) const {
+  struct timeval times[2];
+  times[0].tv_sec = hostSeconds;
+  times[0].tv_usec = 0;
+  times[1] = times[0];
+  if (utimes(Host(relative).c_str(), times) != 0) throw std::runtime_error("utimes failed");
+}
+
 void DosSandbox::SetDosAttributes(const std::string& relative, const std::string& value) const {
   if (setxattr(Host(relative).c_str(), "user.DOSATTRIB", value.data(), value.size(), 0) != 0) {
     throw std::runtime_error("setxattr failed on " + relative);

@@ -24,6 +24,8 @@ class DosSandbox {
   bool Exists(const std::string& relative) const;
   // Sets the modification time, seconds from now (negative: in the past).
   void SetAge(const std::string& relative, long secondsFromNow) const;
+  // Sets the modification time to a given host time.
+  void SetModificationTime(const std::string& relative, long hostSeconds) const;
   void SetDosAttributes(const std::string& relative, const std::string& value) const;
   void MakeReadOnly(const std::string& relative) const;
   // Copies a stand-in tool from the build into the sandbox under a name.

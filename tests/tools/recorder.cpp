@@ -1,6 +1,7 @@
 // A child for tests: appends what it was given (working directory, CMDLINE,
 // arguments) to the host file named by ZEL_RECORD, then ends as told by
-// ZEL_EXIT (an exit code) or ZEL_SIGNAL (a signal number).
+// ZEL_EXIT (an exit code) or ZEL_SIGNAL (a signal number). With ZEL_SAY set,
+// it also writes that text and a line feed to standard output.
 #include <signal.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -19,6 +20,12 @@ int main(int argc, char** argv) {
       for (int i = 1; i < argc; ++i) fprintf(out, "arg%d=[%s]\n", i, argv[i]);
       fclose(out);
     }
+  }
+  const char* say = getenv("ZEL_SAY");
+  if (say != nullptr) {
+    fputs(say, stdout);
+    fputc('\n', stdout);
+    fflush(stdout);
   }
   const char* sig = getenv("ZEL_SIGNAL");
   if (sig != nullptr) raise(atoi(sig));

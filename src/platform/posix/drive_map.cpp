@@ -37,7 +37,16 @@ struct HostState {
 
 HostState state;
 
-Drive& DriveOf(uint8_t letter) { return state.drives[(letter - 'A') % 26]; }
+// The drive of a letter. A DOS name may put any byte before its colon
+// ("1:X"); such a drive is never mapped and stands at its root.
+Drive& DriveOf(uint8_t letter) {
+  static Drive none;
+  if (letter < 'A' || letter > 'Z') {
+    none = Drive();
+    return none;
+  }
+  return state.drives[letter - 'A'];
+}
 
 // Resolves "." and ".." and doubled slashes of an absolute host path.
 std::string TidyHostPath(const std::string& path) {
@@ -177,6 +186,7 @@ void GuardStandardStreams() {
 bool StartHost(int argc, char** argv, std::string& error) {
   state = HostState();
   ResetProcessState();
+  ResetTextFiles();
   GuardStandardStreams();
   state.arguments = SplitArguments(argc, argv);
   char exe[PATH_MAX];

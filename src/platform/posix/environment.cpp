@@ -16,8 +16,27 @@ namespace {
 
 bool IsHostForm(const std::string& value) { return !value.empty() && value[0] == '/'; }
 
+// A list in host form: no DOS separators, and some ':'-separated element an
+// absolute host directory. The host list may start with an empty or a
+// relative element (":/usr/bin", "bin:/usr/bin"); those are left out.
+bool IsHostList(const std::string& value) {
+  if (value.find_first_of(";\\") != std::string::npos) return false;
+  size_t i = 0;
+  while (i < value.size()) {
+    if (value[i] == '/') return true;
+    size_t next = value.find(':', i);
+    if (next == std::string::npos) return false;
+    i = next + 1;
+  }
+  return false;
+}
+
+// The longest value a DOS program is given.
+constexpr size_t valueCapacity = 255;
+
 // Each element that lies in the DOS view, in order; the others are left out
-// (a DOS program could not name them).
+// (a DOS program could not name them). An element that would not fit whole
+// into the value is left out too, rather than given as a cut directory.
 std::string TranslateList(const std::string& value) {
   std::string out;
   size_t i = 0;
@@ -27,18 +46,18 @@ std::string TranslateList(const std::string& value) {
     std::string element = value.substr(i, next - i);
     i = next + 1;
     std::string dos;
-    if (IsHostForm(element) && host::DosPathOfHost(element, dos)) {
-      if (!out.empty()) out += ";";
-      out += dos;
-    }
+    if (!IsHostForm(element) || !host::DosPathOfHost(element, dos)) continue;
+    size_t grown = out.size() + (out.empty() ? 0 : 1) + dos.size();
+    if (grown > valueCapacity) break;
+    if (!out.empty()) out += ";";
+    out += dos;
   }
   return out;
 }
 
 std::string TranslateValue(const std::string& name, const std::string& value) {
-  if (!IsHostForm(value)) return value;
-  if (name == "PATH" || name == "LIB" || name == "INCLUDE") return TranslateList(value);
-  if (name == "COMSPEC") {
+  if (name == "PATH" || name == "LIB" || name == "INCLUDE") return IsHostList(value) ? TranslateList(value) : value;
+  if (name == "COMSPEC" && IsHostForm(value)) {
     std::string dos;
     return host::DosPathOfHost(value, dos) ? dos : std::string();
   }

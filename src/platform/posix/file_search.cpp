@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "common/lead_byte.h"
 #include "platform/dos_services.h"
 #include "platform/posix/host.h"
 
@@ -25,6 +26,9 @@ bool MaskAdmits(uint8_t entryAttributes, uint8_t mask) {
 
 uint16_t FindEntry(const std::string& name, uint8_t mask) {
   host::Resolved where = host::Resolve(name);
+  // The mask of the volume label alone asks for the label only, and the
+  // host has none.
+  if (mask == attrVolumeLabel) return where.error == dosPathNotFound ? dosPathNotFound : dosNoMoreFiles;
   if (where.error == dosPathNotFound) return dosPathNotFound;
   if (where.lastName.empty()) return dosNoMoreFiles;  // "C:\WORK\" names no entry
   if (!host::HasWildcards(where.lastName)) {
@@ -48,6 +52,20 @@ uint16_t FindEntry(const std::string& name, uint8_t mask) {
   return result;
 }
 
+// True when a list element needs no backslash before the name: it ends
+// with ':' or '\\' that is not the second byte of a double-byte character.
+bool EndsWithSeparator(const DosName& element) {
+  uint8_t last = 0;
+  for (uint16_t i = 1; i <= element.Length(); ++i) {
+    last = element.At(i);
+    if (IsLeadByte(last) && i < element.Length()) {
+      ++i;
+      last = 0;  // a double-byte character: no separator
+    }
+  }
+  return last == ':' || last == '\\';
+}
+
 bool IsPlainFile(const DosName& candidate) {
   return FindEntry(std::string(candidate.Text(), candidate.Length()), attrAnyFile) == dosOk;
 }
@@ -65,8 +83,7 @@ DosName SearchFileInList(const DosName& name, const LineText& list) {
     uint16_t end = list.FindByte(';', start);
     if (end == 0) end = static_cast<uint16_t>(list.Length() + 1);
     DosName candidate = list.Slice(start, static_cast<uint16_t>(end - 1));
-    uint8_t last = candidate.At(candidate.Length());
-    if (last != ':' && last != '\\') candidate.AppendByte('\\');
+    if (!EndsWithSeparator(candidate)) candidate.AppendByte('\\');
     candidate.Append(name);
     if (IsPlainFile(candidate)) return candidate;
     start = static_cast<uint16_t>(end + 1);

@@ -58,6 +58,10 @@ std::vector<std::string> Components(const std::string& full) {
     if (IsLeadByte(byte) && i + 1 < full.size()) part += full[++i];
   }
   parts.push_back(part);  // empty when the path ends with a backslash
+  // DOS reads "PROG." as PROG with an empty extension: the name PROG.
+  for (std::string& each : parts) {
+    if (each.size() >= 2 && each.find('.') == each.size() - 1) each.pop_back();
+  }
   return parts;
 }
 

@@ -126,6 +126,11 @@ int PeekByte(TextFile& file) {
 }  // namespace
 
 namespace host {
+void ResetTextFiles() {
+  ending = false;
+  standardOutput.bufferFill = 0;
+}
+
 void FlushStandardOutput() {
   if (!ending) Flush(standardOutput);
 }
