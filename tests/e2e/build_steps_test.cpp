@@ -119,11 +119,13 @@ TEST_F(BuildStepsTest, ResponseFileListsEveryObjectLibraryAndOption) {
   dir_.WriteFile("C/WORK/EXTRA.OBJ", "ZELOBJ EXTRA\n");
   dir_.WriteFile("C/WORK/QB.LIB", "");
   dir_.WriteFile("C/WORK/B.LIB", "");
-  ZelResult result = Run({"MAIN", "UTIL.ASM", "EXTRA.OBJ", "QB.LIB", "B.LIB", "/LINK", "/MAP", "/NOE"});
+  dir_.WriteFile("C/WORK/X.LIB", "");  // X.LIBRARY names it, as on DOS
+  ZelResult result =
+      Run({"MAIN", "UTIL.ASM", "EXTRA.OBJ", "QB.LIB", "B.LIB", "X.LIBRARY", "/LINK", "/MAP", "/NOE"});
   EXPECT_EQ(result.exitStatus, 0) << result.output;
   // B.LIB is linked although QB.LIB ends with its name.
   EXPECT_EQ(Read("response.txt"), Lines({"C:\\WORK\\MAIN +", "C:\\WORK\\UTIL +", "C:\\WORK\\EXTRA",
-                                         "C:\\WORK\\MAIN", "C:\\WORK\\MAIN", "QB.LIB B.LIB /MAP /NOE ;"}));
+                                         "C:\\WORK\\MAIN", "C:\\WORK\\MAIN", "QB.LIB B.LIB X.LIBRARY /MAP /NOE ;"}));
   EXPECT_EQ(Recorded("MASM", "cmdline"), "[UTIL;]\n");
   EXPECT_TRUE(Exists("C/WORK/MAIN.MAP"));
 }

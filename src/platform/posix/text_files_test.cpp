@@ -147,9 +147,20 @@ TEST_F(TextFileTest, OpenAndCreateFailures) {
   EXPECT_EQ(CreateTextFile(file, "DIR"), dosAccessDenied);
   EXPECT_NE(CreateTextFile(file, "X*.TXT"), dosOk);
   EXPECT_NE(CreateTextFile(file, "C:\\WORK\\"), dosOk);
-  EXPECT_NE(CreateTextFile(file, "LONGFILENAME.TXT"), dosOk);
   EXPECT_NE(CreateTextFile(file, "Q:\\X.TXT"), dosOk);
   EXPECT_EQ(file.mode, TextMode::closed);
+}
+
+TEST_F(TextFileTest, LongDosNamesAreShortenedToEightDotThree) {
+  // As on DOS, a name keeps its first 8 bytes and its extension its first 3.
+  TextFile file;
+  ASSERT_EQ(CreateTextFile(file, "LONGFILENAME.TEXT"), dosOk);
+  CloseTextFile(file);
+  EXPECT_TRUE(box.Exists("work/LONGFILE.TEX"));
+  box.WriteFile("work/X.LIB", "library");
+  ASSERT_EQ(OpenTextFile(file, "X.LIBRARY"), dosOk);
+  CloseTextFile(file);
+  EXPECT_EQ(SearchFileInList("X.LIBRARY", ""), DosName("X.LIBRARY"));
 }
 
 TEST_F(TextFileTest, EmptyNameIsStandardOutputWhichStaysOpen) {
