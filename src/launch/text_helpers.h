@@ -9,7 +9,7 @@
 #include <stdint.h>
 
 #include "common/bounded_string.h"
-#include "common/lead_byte.h"
+#include "common/upper_case.h"
 
 namespace zel {
 
@@ -30,14 +30,7 @@ void NextField(LineText& text, uint16_t& position, LineText& field, const LineTe
 // as they are.
 template <uint16_t Capacity>
 void UpperCaseText(BoundedString<Capacity>& text) {
-  for (uint16_t i = 1; i <= text.Length(); ++i) {
-    uint8_t byte = text.At(i);
-    if (IsLeadByte(byte)) {
-      ++i;
-    } else if (byte >= 'a' && byte <= 'z') {
-      text.SetAt(i, static_cast<uint8_t>(byte - 'a' + 'A'));
-    }
-  }
+  UpperCaseInPlace(text);
 }
 
 }  // namespace zel

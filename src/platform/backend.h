@@ -15,10 +15,6 @@ uint8_t CurrentDriveLetter();
 // The current directory of a drive, from its root: "\" or "\WORK\SUB".
 DosName DriveDirectory(uint8_t driveLetter);
 
-// Upper-cases "a" to "z", leaving a lead byte and the byte after it alone.
-template <uint16_t Capacity>
-void UpperCaseDosText(BoundedString<Capacity>& text);
-
 }  // namespace zel
 
 #endif

@@ -1,5 +1,6 @@
 // Path expansion and splitting: pure DOS string work, the same on every host.
 #include "common/lead_byte.h"
+#include "common/upper_case.h"
 #include "platform/backend.h"
 #include "platform/dos_services.h"
 
@@ -38,23 +39,9 @@ void AddComponent(LongPath& out, const DosName& component, uint16_t rootLength) 
 
 }  // namespace
 
-template <uint16_t Capacity>
-void UpperCaseDosText(BoundedString<Capacity>& text) {
-  for (uint16_t i = 1; i <= text.Length(); ++i) {
-    uint8_t byte = text.At(i);
-    if (IsLeadByte(byte)) {
-      ++i;
-    } else if (byte >= 'a' && byte <= 'z') {
-      text.SetAt(i, static_cast<uint8_t>(byte - 'a' + 'A'));
-    }
-  }
-}
-template void UpperCaseDosText<79>(BoundedString<79>&);
-template void UpperCaseDosText<255>(BoundedString<255>&);
-
 DosName ExpandPath(const DosName& name) {
   DosName text = name;
-  UpperCaseDosText(text);
+  UpperCaseInPlace(text);
   uint8_t drive = CurrentDriveLetter();
   uint16_t restStart = 1;
   if (text.Length() >= 2 && text.At(2) == ':' && !IsLeadByte(text.At(1))) {

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "common/upper_case.h"
 #include "platform/backend.h"
 #include "platform/dos_services.h"
 #include "platform/posix/host.h"
@@ -44,7 +45,7 @@ uint16_t EnterHost(uint8_t letter, const std::string& directory) {
 
 uint16_t ChangeDirectory(const DosName& path) {
   DosName text = path;
-  UpperCaseDosText(text);
+  UpperCaseInPlace(text);
   if (text.Length() == 2 && text.At(2) == ':') {  // a drive alone
     uint8_t letter = text.At(1);
     if (!host::DriveMapped(letter)) return dosInvalidDrive;

@@ -4,6 +4,7 @@
 // user keeps the normal host PATH and tools are still found on it.
 #include <string>
 
+#include "common/upper_case.h"
 #include "platform/backend.h"
 #include "platform/dos_services.h"
 #include "platform/posix/host.h"
@@ -68,7 +69,7 @@ std::string TranslateValue(const std::string& name, const std::string& value) {
 
 LineText GetEnvironment(const LineText& name) {
   LineText wanted = name;
-  UpperCaseDosText(wanted);
+  UpperCaseInPlace(wanted);
   std::string key(wanted.Text(), wanted.Length());
   for (char** entry = environ; entry != nullptr && *entry != nullptr; ++entry) {
     std::string text = *entry;
