@@ -64,7 +64,7 @@ TEST_F(MetacommandScanTest, UsesAddsSourcesFromThisDirectory) {
 TEST_F(MetacommandScanTest, ALongLineKeepsItsFirst255Bytes) {
   // A 300-byte line: its first 255 bytes end with "/O2X", the rest is
   // skipped, and the next line is scanned.
-  std::string line = "'" + std::string(240, ' ') + "$OPTION /O/O2" + std::string(47, 'X');
+  std::string line = "'" + std::string(240, ' ') + "$OPTION /O/O2" + std::string(46, 'X');
   ASSERT_EQ(line.size(), 300u);
   EXPECT_EQ(OptionsAfter(line + "\r\n' $OPTION /E\r\n"), "/O /O2X /E ");
 }
