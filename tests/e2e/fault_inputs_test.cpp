@@ -122,7 +122,7 @@ TEST_F(FaultInputsTest, OddBytesInAListingAreReadByTheLineRules) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Keep("C/WORK/PROG.OBJ", "old object");
-    ZelResult result = Run({"PROG"}, {{"FAULTY_LISTING", Fixture("listing.bin", c.listing)}});
+    ZelResult result = Run({"PROG", "/B"}, {{"FAULTY_LISTING", Fixture("listing.bin", c.listing)}});
     EXPECT_EQ(result.output, bcFailed + c.report + "$BC_ERROR$\r\n");
     EXPECT_EQ(result.exitStatus, 2);
     EXPECT_EQ(result.errors, "");
