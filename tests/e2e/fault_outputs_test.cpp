@@ -38,6 +38,23 @@ TEST_F(FaultOutputsTest, AReportInADirectoryThatDoesNotExist) {
   ExpectKeptFiles();
 }
 
+// A report named like the listing or the source would empty the file it is
+// made from: it is refused, and both stay as the compiler left them.
+TEST_F(FaultOutputsTest, AReportThatWouldOverwriteTheListingOrTheSource) {
+  BadSource();
+  for (const char* name : {"PROG.LST", "prog.bas", "C:\\WORK\\PROG.BAS", "..\\WORK\\PROG.LST"}) {
+    SCOPED_TRACE(name);
+    ZelResult result = Run({"PROG", std::string("/T") + name});
+    std::string upper = name;
+    for (char& c : upper) c = static_cast<char>(toupper(static_cast<unsigned char>(c)));
+    EXPECT_EQ(result.output, compileFailed + "Can't open : " + upper + "\r\n");
+    EXPECT_EQ(result.exitStatus, driverError);
+    EXPECT_EQ(Entries("C/WORK"), "PROG.BAS\nPROG.LST\n");
+    EXPECT_NE(Read("C/WORK/PROG.LST").find("\a Expected: )"), std::string::npos);
+    ExpectKeptFiles();
+  }
+}
+
 // A directory whose owner has no write permission refuses new files and
 // the removal of files, as it does for every user but root on the host; the
 // driver sees it the same way when it runs as root.
