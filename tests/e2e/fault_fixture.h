@@ -1,5 +1,5 @@
 // The layout shared by the fault tests: a temporary directory mounted as
-// C: (with C:\WORK current), the stand-in tools in BIN on PATH, and a
+// C: (with C:\WORK current), the stand-in tools in C:\BIN on PATH, and a
 // record of the files the driver did not make, to show that they are left
 // intact whatever happens.
 #ifndef ZEL_TESTS_E2E_FAULT_FIXTURE_H

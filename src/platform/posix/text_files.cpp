@@ -30,7 +30,8 @@ bool ending = false;  // an input/output failure is being reported
 
 // The files open for writing (other than standard output), so that an
 // input/output failure on one file does not lose what was written to the
-// others, such as the error report when the listing cannot be read.
+// others, such as the error report when the listing cannot be read. Every
+// file created is closed before its record goes, so no entry is left over.
 constexpr int maxWrittenFiles = 8;
 TextFile* writtenFiles[maxWrittenFiles] = {};
 
