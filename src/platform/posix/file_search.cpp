@@ -100,6 +100,7 @@ uint16_t EraseFile(const DosName& name) {
   // A read-only file refuses to go, also for a host user (root) who could
   // remove it.
   if ((attributes & (attrDirectory | attrReadOnly)) != 0) return dosAccessDenied;
+  if (host::DirectoryRefusesChanges(where.hostDir)) return dosAccessDenied;
   if (unlink(where.hostPath.c_str()) != 0) return host::DosErrorOf(errno);
   return dosOk;
 }

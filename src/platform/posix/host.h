@@ -51,6 +51,11 @@ bool LookUp(const std::string& hostDir, const std::string& component, std::strin
 // The DOS attributes of a host entry (stat is followed through links).
 bool Attributes(const std::string& hostPath, uint8_t& attributes);
 
+// True when a host directory's owner has no write permission: the DOS view
+// then refuses new entries in it and the removal of entries, also for a
+// host user (root) whom the host would let change it.
+bool DirectoryRefusesChanges(const std::string& hostDir);
+
 // Maps an errno value to a DOS error code.
 uint16_t DosErrorOf(int error);
 

@@ -123,6 +123,12 @@ bool Attributes(const std::string& hostPath, uint8_t& attributes) {
   return true;
 }
 
+bool DirectoryRefusesChanges(const std::string& hostDir) {
+  struct stat info;
+  if (stat(hostDir.empty() ? "/" : hostDir.c_str(), &info) != 0) return false;
+  return (info.st_mode & S_IWUSR) == 0;
+}
+
 Resolved Resolve(const std::string& dosName) {
   Resolved result{dosOk, false, std::string(), std::string(), std::string()};
   DosName expanded = ExpandPath(DosName(dosName.c_str()));

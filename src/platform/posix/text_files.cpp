@@ -28,6 +28,48 @@ TextFile standardOutput = [] {
 }();
 bool ending = false;  // an input/output failure is being reported
 
+// The files open for writing (other than standard output), so that an
+// input/output failure on one file does not lose what was written to the
+// others, such as the error report when the listing cannot be read. Every
+// file created is closed before its record goes, so no entry is left over.
+constexpr int maxWrittenFiles = 8;
+TextFile* writtenFiles[maxWrittenFiles] = {};
+
+void RememberWritten(TextFile* file) {
+  for (TextFile*& slot : writtenFiles) {
+    if (slot == nullptr || slot == file) {
+      slot = file;
+      return;
+    }
+  }
+}
+
+void ForgetWritten(TextFile* file) {
+  for (TextFile*& slot : writtenFiles) {
+    if (slot == file) slot = nullptr;
+  }
+}
+
+// Writes out and closes every other file open for writing. A failure here
+// is not reported: the first failure is the one the message names.
+void KeepOtherFiles(const TextFile& failed) {
+  for (TextFile*& slot : writtenFiles) {
+    TextFile* file = slot;
+    slot = nullptr;
+    if (file == nullptr || file == &failed || file->mode != TextMode::writing) continue;
+    uint16_t done = 0;
+    while (done < file->bufferFill) {
+      ssize_t n = write(file->handle, file->buffer + done, file->bufferFill - done);
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) break;
+      done = static_cast<uint16_t>(done + n);
+    }
+    file->bufferFill = 0;
+    file->mode = TextMode::closed;
+    close(file->handle);
+  }
+}
+
 const char* DescriptionOf(uint16_t error) {
   switch (error) {
     case dosFileNotFound: return "file not found";
@@ -49,6 +91,7 @@ const char* DescriptionOf(uint16_t error) {
   std::string message = std::string(writing ? "Write error on " : "Read error on ") + name +
                         ": " + DescriptionOf(error) + " (DOS error " + std::to_string(error) + ")";
   bool outputFailed = writing && file.standardStream;
+  if (!ending) KeepOtherFiles(file);
   if (!ending && !outputFailed) {
     ending = true;
     WriteConsoleLineEnd();
@@ -177,12 +220,14 @@ uint16_t CreateTextFile(TextFile& file, const DosName& name) {
     if (!host::Attributes(target, attributes)) return dosAccessDenied;
     if ((attributes & (attrDirectory | attrReadOnly)) != 0) return dosAccessDenied;
   } else {
+    if (host::DirectoryRefusesChanges(where.hostDir)) return dosAccessDenied;
     // DOS keeps names in upper case.
     target = where.hostDir + "/" + host::UpperDos(where.lastName);
   }
   int handle = open(target.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
   if (handle < 0) return host::DosErrorOf(errno);
   StartFile(file, handle, TextMode::writing, false, name);
+  RememberWritten(&file);
   return dosOk;
 }
 
@@ -262,6 +307,7 @@ void CloseTextFile(TextFile& file) {
     return;
   }
   file.mode = TextMode::closed;
+  ForgetWritten(&file);
   // A write can fail late, when the host writes the data out at the close.
   if (close(file.handle) != 0 && errno != EINTR && writing) IoFailure(file, true, WriteError(errno));
 }
