@@ -172,6 +172,7 @@ namespace host {
 void ResetTextFiles() {
   ending = false;
   standardOutput.bufferFill = 0;
+  for (TextFile*& slot : writtenFiles) slot = nullptr;  // records of an earlier run are gone
 }
 
 void FlushStandardOutput() {
