@@ -37,7 +37,16 @@ struct HostState {
 
 HostState state;
 
-Drive& DriveOf(uint8_t letter) { return state.drives[(letter - 'A') % 26]; }
+// A byte that is no drive letter (ExpandPath takes whatever stands before
+// a ':') names no drive: an unmapped one at its root, never a table entry.
+Drive& DriveOf(uint8_t letter) {
+  if (letter < 'A' || letter > 'Z') {
+    static Drive none;
+    none = Drive();
+    return none;
+  }
+  return state.drives[letter - 'A'];
+}
 
 // Resolves "." and ".." and doubled slashes of an absolute host path.
 std::string TidyHostPath(const std::string& path) {
