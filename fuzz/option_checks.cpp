@@ -64,9 +64,12 @@ void CheckSourceTable(const std::string& context) {
     Check(!name.empty(), "empty name part", where);
     Check(ext.empty() || ext[0] == '.', "extension part without its dot", where);
     Check(seen.insert(path).second, "a file is recorded twice", where);
-    // Only found files are recorded (every name here fits its parts).
-    FindFirstFile(BoundedOf<79>(path), attrAnyFile);
-    Check(lastDosError == 0, "a recorded file does not exist", where);
+    // Only found files are recorded; a part cut to its capacity may no
+    // longer name the file.
+    if (dir.size() < 67 && name.size() < 8 && ext.size() < 4) {
+      FindFirstFile(BoundedOf<79>(path), attrAnyFile);
+      Check(lastDosError == 0, "a recorded file does not exist", where);
+    }
   }
 }
 

@@ -9,7 +9,8 @@ namespace {
 
 // Appends one path component to `out` (which ends with a backslash),
 // resolving "." and "..". `rootLength` is where the root backslash ends.
-void AddComponent(DosName& out, const DosName& component, uint16_t rootLength) {
+template <uint16_t Capacity>
+void AddComponent(BoundedString<Capacity>& out, const DosName& component, uint16_t rootLength) {
   if (component.IsEmpty() || component.Equals(".")) return;
   if (component.Equals("..")) {
     if (out.Length() <= rootLength) return;  // never above the root
@@ -59,7 +60,10 @@ DosName ExpandPath(const DosName& name) {
   }
   whole.Append(rest);
 
-  DosName out;
+  // The path is built whole and cut to 79 at the end, so that a long path
+  // keeps its first 79 bytes and the closing backslash below is the one a
+  // name added, not a byte of a name cut short.
+  BoundedString<79 * 2 + 8> out;
   out.AppendByte(drive);
   out.Append(":\\");
   const uint16_t rootLength = 3;
@@ -84,7 +88,7 @@ DosName ExpandPath(const DosName& name) {
   // directory (empty, or ending with a backslash); the root always has it.
   bool keepSeparator = rest.IsEmpty() || endsWithSeparator;
   if (!keepSeparator && out.Length() > rootLength) out.Truncate(static_cast<uint16_t>(out.Length() - 1));
-  return out;
+  return DosName(out);
 }
 
 void SplitPath(const DosName& path, DirectoryPart& dir, NamePart& name, ExtensionPart& ext) {

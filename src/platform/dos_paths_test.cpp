@@ -36,5 +36,20 @@ TEST(ExpandPathTest, ADriveThatIsNoLetterIsAnUnknownDriveAtItsRoot) {
   EXPECT_EQ(Text(CurrentDirectory()), "C:\\WORK");
 }
 
+// A path longer than 79 bytes keeps its first 79: a name cut at the
+// capacity once lost one more byte, taken for its closing backslash.
+TEST(ExpandPathTest, ALastNameCutAtTheCapacityKeepsItsBytes) {
+  testing::DosSandbox sandbox;
+  sandbox.StartDos("C=" + sandbox.Root());
+  std::string name = "C:\\" + std::string(70, 'D') + "\\ABCDEFGHIJ";
+  std::string expected = ("C:\\" + std::string(70, 'D') + "\\ABCDEFGHIJ").substr(0, 79);
+  EXPECT_EQ(Text(ExpandPath(name.c_str())), expected);
+  // A name cut short before a last "." step keeps its bytes too.
+  EXPECT_EQ(Text(ExpandPath((name + "\\.").c_str())), expected);
+  // A last step that fits still loses only the backslash a name adds.
+  EXPECT_EQ(Text(ExpandPath(("C:\\" + std::string(70, 'D') + "\\ABC").c_str())),
+            "C:\\" + std::string(70, 'D') + "\\ABC");
+}
+
 }  // namespace
 }  // namespace zel
