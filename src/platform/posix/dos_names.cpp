@@ -96,6 +96,16 @@ bool HasWildcards(const std::string& name) {
 }
 
 bool WildcardMatches(const std::string& pattern, const std::string& name) {
+  // A pattern holding a byte that no DOS name can hold (a ':' or a blank,
+  // say) matches nothing: DOS refuses such a name before it searches.
+  for (size_t i = 0; i < pattern.size(); ++i) {
+    unsigned char byte = static_cast<unsigned char>(pattern[i]);
+    if (IsLeadByte(byte)) {
+      ++i;
+    } else if (!IsNameByte(byte) && byte != '*' && byte != '?' && byte != '.') {
+      return false;
+    }
+  }
   std::string want = DirectoryForm(UpperDos(pattern));
   std::string have = DirectoryForm(UpperDos(name));
   for (size_t i = 0; i < 11; ++i) {

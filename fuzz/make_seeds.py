@@ -1,0 +1,113 @@
+#!/usr/bin/env python3
+"""Writes the seed corpora of the fuzz targets into fuzz/corpus/<target>/.
+
+The seeds come from the unit tests' cases (the scanner tables, the listing
+fixtures) and from the example project; run this again after changing them.
+"""
+import os
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+ROOT = os.path.dirname(HERE)
+SEP = b"\x1e"  # separates the files or texts of one input
+
+
+def source_line(statement):
+    return b" 0030   0006    " + statement + b"\r\n"
+
+
+def error_line(message):
+    return b"                ^ \x07 " + message + b"\r\n"
+
+
+def error_of_length(length, message):
+    text = b"                ^ \x07 " + message
+    while len(text) < length:
+        text += bytes([ord("a") + len(text) % 26])
+    return text[:length] + b"\r\n"
+
+
+PAGE = (b"\x0cZelmor BASIC Compiler listing                      Page 2\r\n"
+        b" Offset  Data    Source Line\r\n\r\n")
+
+
+def example(name):
+    with open(os.path.join(ROOT, "examples", "hello", name), "rb") as f:
+        return f.read()
+
+
+seeds = {
+    "argument_scanner": [
+        b"prog /o",
+        b"A,B PROG/O/E /O,/E",
+        b"PROG.OBJ PROG.ASM S T.OBJ #A B",
+        b"QB.LIB B.LIB L.LIB X.LIBRARY",
+        b"/O /O -O /O- -O- /AH /AH- -AH- /A -B /C // /- -/ --",
+        b"/FPI /FPA /FP /FS -FPA /TERR.LOG -TX",
+        b"PROG /LINK /M X.OBJ /NOE /M-\n/RUN /X PROG.BAS #C",
+        b" ".join(b"N%d" % i for i in range(1, 42)),
+        b"MISSING",
+        example("ZEL.CFG"),
+    ],
+    "metacommand_scan": [
+        example("HELLO.BAS"),
+        example("GREET.BAS"),
+        example("BROKEN.BAS"),
+        b"REM $OPTION /O\r\nPRINT\r\n",
+        b"\t' $USES A B.BAS QB.LIB\r\nDIM X\r\n' $OPTION /LINK /M\r\nPRINT \"$USES S\"\r\n' $USES B\r\n",
+        b"' $uses prog $option /run X\r\n\r\n   \r\nDEFINT A-Z\r\n\x81\x40 $OPTION /E\r\n",
+        b"' $OPTIONS /FPI $USES MISSING\r\n",
+        b"'" + b"X" * 300 + b"\r\n' $USES A\r\n",
+    ],
+    "listing_converter": [
+        # The worked example: PROG includes A.BI in line 2, A.BI's last line includes B.BI.
+        source_line(b"' main") + source_line(b"' $INCLUDE: 'A.BI'") + source_line(b"A = 1")
+        + error_line(b"Syntax error") + source_line(b"B = 2")
+        + source_line(b"REM $INCLUDE: 'B.BI'") + source_line(b"C = 3") + error_line(b"In B")
+        + source_line(b"D = 4") + error_line(b"Back in main") + source_line(b"END")
+        + SEP + b"A = 1\r\nB = 2\r\n' $INCLUDE: 'B.BI'\r\n" + SEP + b"C = 3\r\n",
+        source_line(b"PRINT") + error_of_length(79, b"Long message") + b"                and its end\r\n"
+        + error_of_length(79, b"Then a source line") + source_line(b"PRINT")
+        + error_of_length(79, b"At the foot") + PAGE + b"                after the header\r\n"
+        + error_of_length(78, b"Short") + error_of_length(80, b"Long"),
+        PAGE + source_line(b"rem $include: 'e.bi'") + error_line(b"In E") + source_line(b"' $INCLUDE: 'F.BI'")
+        + source_line(b"X") + error_line(b"In F") + b" 0030   0006    \r\n" + b" 0030   0006   \r\n"
+        + SEP * 5 + b"E1\r\nE2\r\n" + SEP + b"F1",
+        # Nested six deep: the stack stops the conversion.
+        source_line(b"' $INCLUDE: 'A.BI'") + source_line(b"' $INCLUDE: 'B.BI'")
+        + source_line(b"' $INCLUDE: 'C.BI'") + source_line(b"' $INCLUDE: 'D.BI'")
+        + source_line(b"' $INCLUDE: 'E.BI'") + source_line(b"' $INCLUDE: 'F.BI'")
+        + source_line(b"' $INCLUDE: 'A.BI'") + error_line(b"Deep")
+        + SEP + b"1\r\n2\r\n" + SEP + b"1\r\n2\r\n" + SEP + b"1\r\n2\r\n" + SEP + b"1\r\n2\r\n"
+        + SEP + b"1\r\n2\r\n" + SEP + b"1\r\n2\r\n",
+        source_line(b"PRINT \"$INCLUDE: 'A.BI'\"") + source_line(b"' $DYNAMIC $INCLUDE: 'A.BI'")
+        + error_line(b"") + b"\x07" + SEP + b"\x1a",
+    ],
+    "text_file": [
+        b"\x06" + example("HELLO.BAS"),
+        b"\x06" + b"A\r\nB\nC\r\rD\x1aE",
+        b"\x00" + b"AB\r\n\r\nC",
+        b"\x03" + b"X" * 100 + b"\r\nY" * 3,
+        b"\x07" + (b"L" * 300 + b"\r\n") * 20,
+        b"\x06" + b"Z" * 4095 + b"\r\n" + b"after the buffer\r\n",
+        b"\x02" + b"",
+    ],
+    "path_helpers": [
+        b"PROG" + SEP + b"BC" + SEP + b"COM",
+        b"C:\\BIN\\" + SEP + b"BC" + SEP + b"EXE",
+        b"C:PROG" + SEP + b"\\DOS\\BC" + SEP + b"BAT",
+        b"DIR.X\\PROG" + SEP + b"" + SEP + b"COM",
+        b"A/B/C.BAS" + SEP + b"..\\SRC\\.\\X.OBJ" + SEP + b"OBJ",
+        b"PROG." + SEP + b"c:\\work\\..\\..\\prog.bas" + SEP + b"LST",
+        b"C:\\A\\B\x95\x5C.BAS" + SEP + b"D:\\" + SEP + b"X",
+        b"C:\\" + b"D" * 70 + b"\\ABCDEFGHIJ" + SEP + b"1:X" + SEP + b"",
+    ],
+}
+
+for target, inputs in seeds.items():
+    directory = os.path.join(HERE, "corpus", target)
+    os.makedirs(directory, exist_ok=True)
+    for old in os.listdir(directory):
+        os.remove(os.path.join(directory, old))
+    for number, data in enumerate(inputs, 1):
+        with open(os.path.join(directory, "seed%02d" % number), "wb") as f:
+            f.write(data)
