@@ -63,9 +63,13 @@ std::string UpperDos(const std::string& text) {
   return out;
 }
 
-bool IsDosName(const std::string& name) {
-  size_t base = 0;
-  size_t extension = 0;
+namespace {
+
+// True when the name is made of the bytes DOS allows, with at most one dot
+// and something before it; gives the lengths of its two parts.
+bool HasDosNameBytes(const std::string& name, size_t& base, size_t& extension) {
+  base = 0;
+  extension = 0;
   bool dot = false;
   for (size_t i = 0; i < name.size(); ++i) {
     unsigned char byte = static_cast<unsigned char>(name[i]);
@@ -86,9 +90,23 @@ bool IsDosName(const std::string& name) {
     }
     (dot ? extension : base) += width;
   }
-  if (base == 0 || base > 8 || extension > 3) return false;
+  if (base == 0) return false;
   if (dot && extension == 0) return false;  // "NAME." is not a name a host file can have in DOS
   return true;
+}
+
+}  // namespace
+
+bool IsDosName(const std::string& name) {
+  size_t base = 0;
+  size_t extension = 0;
+  return HasDosNameBytes(name, base, extension) && base <= 8 && extension <= 3;
+}
+
+bool IsLongDosName(const std::string& name) {
+  size_t base = 0;
+  size_t extension = 0;
+  return HasDosNameBytes(name, base, extension);
 }
 
 bool HasWildcards(const std::string& name) {

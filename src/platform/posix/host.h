@@ -19,6 +19,8 @@ bool StartHost(int argc, char** argv, std::string& error);
 // True when a host name is one that DOS could hold: an 8.3 name of the
 // characters DOS allows, in any case.
 bool IsDosName(const std::string& name);
+// The same, without the 8.3 limits: a name DOS would shorten to 8.3.
+bool IsLongDosName(const std::string& name);
 // Upper-cases a-z, leaving each double-byte character alone.
 std::string UpperDos(const std::string& text);
 // True when a DOS name pattern (* and ? allowed) matches an 8.3 name.

@@ -69,7 +69,7 @@ std::vector<std::string> Components(const std::string& full) {
 // so X.LIBRARY names the file X.LIB, as it does on DOS. A double-byte
 // character is never split.
 std::string ShortenedDosName(const std::string& part) {
-  if (HasWildcards(part)) return part;
+  if (HasWildcards(part) || !IsLongDosName(part)) return part;
   size_t dot = part.find('.');
   std::string base = part.substr(0, dot);
   std::string extension = dot == std::string::npos ? std::string() : part.substr(dot + 1);

@@ -161,6 +161,9 @@ TEST_F(TextFileTest, LongDosNamesAreShortenedToEightDotThree) {
   ASSERT_EQ(OpenTextFile(file, "X.LIBRARY"), dosOk);
   CloseTextFile(file);
   EXPECT_EQ(SearchFileInList("X.LIBRARY", ""), DosName("X.LIBRARY"));
+  // Only a name of DOS name bytes is shortened: "X.LIB:" names nothing.
+  EXPECT_EQ(SearchFileInList("X.LIB:", ""), DosName(""));
+  EXPECT_NE(OpenTextFile(file, "X.LIB:"), dosOk);
 }
 
 TEST_F(TextFileTest, EmptyNameIsStandardOutputWhichStaysOpen) {
