@@ -68,17 +68,8 @@ class BuildStepsTest : public ::testing::Test {
     return RunZel(run);
   }
 
-  std::string Read(const std::string& relative) const {
-    std::ifstream in(dir_.Host(relative), std::ios::binary);
-    if (!in) return "<missing>";
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-  }
-  bool Exists(const std::string& relative) const {
-    struct stat info;
-    return stat(dir_.Host(relative).c_str(), &info) == 0;
-  }
+  std::string Read(const std::string& relative) const { return dir_.ReadFile(relative); }
+  bool Exists(const std::string& relative) const { return dir_.Exists(relative); }
   // The lines of the record that one tool wrote, joined.
   std::string Recorded(const std::string& tool, const std::string& field) const {
     std::istringstream record(Read("record.txt"));

@@ -118,17 +118,8 @@ class FaultTest : public ::testing::Test {
 
   void UseFaultyCompiler() const { dir_.CopyIn(ZEL_TOOLS_DIR "/faulty_tool", "C/BIN/BC.EXE"); }
 
-  std::string Read(const std::string& relative) const {
-    std::ifstream in(dir_.Host(relative), std::ios::binary);
-    if (!in) return "<missing>";
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-  }
-  bool Exists(const std::string& relative) const {
-    struct stat info;
-    return stat(dir_.Host(relative).c_str(), &info) == 0;
-  }
+  std::string Read(const std::string& relative) const { return dir_.ReadFile(relative); }
+  bool Exists(const std::string& relative) const { return dir_.Exists(relative); }
   // The entries of a directory below the root, sorted, one a line.
   std::string Entries(const std::string& relative) const {
     std::vector<std::string> names;

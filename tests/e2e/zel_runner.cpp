@@ -9,6 +9,7 @@
 
 #include <cerrno>
 #include <fstream>
+#include <sstream>
 #include <stdexcept>
 
 extern char** environ;
@@ -123,6 +124,19 @@ void TempDosDirectory::WriteFile(const std::string& relative, const std::string&
   std::ofstream out(Host(relative), std::ios::binary | std::ios::trunc);
   if (!out) throw std::runtime_error("cannot write " + relative);
   out << bytes;
+}
+
+std::string TempDosDirectory::ReadFile(const std::string& relative) const {
+  std::ifstream in(Host(relative), std::ios::binary);
+  if (!in) return "<missing>";
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+bool TempDosDirectory::Exists(const std::string& relative) const {
+  struct stat info;
+  return stat(Host(relative).c_str(), &info) == 0;
 }
 
 std::string TempDosDirectory::CopyIn(const std::string& hostFile, const std::string& relative) const {

@@ -26,6 +26,9 @@ class TempDosDirectory {
 
   void MakeDirectory(const std::string& relative) const;  // with its parents
   void WriteFile(const std::string& relative, const std::string& bytes) const;
+  // The bytes of a file below the root, or "<missing>".
+  std::string ReadFile(const std::string& relative) const;
+  bool Exists(const std::string& relative) const;
   // Copies a file of the host (the zel binary, a stand-in tool) to a place
   // below the root, keeping it executable; gives its host path.
   std::string CopyIn(const std::string& hostFile, const std::string& relative) const;

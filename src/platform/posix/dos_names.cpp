@@ -1,5 +1,6 @@
 // Which host names DOS can hold, and how DOS matches names and patterns.
 #include <string>
+#include <vector>
 
 #include "common/lead_byte.h"
 #include "platform/posix/host.h"
@@ -107,6 +108,20 @@ bool IsLongDosName(const std::string& name) {
   size_t base = 0;
   size_t extension = 0;
   return HasDosNameBytes(name, base, extension);
+}
+
+std::vector<std::string> SplitAt(const std::string& text, char separator) {
+  std::vector<std::string> pieces;
+  size_t start = 0;
+  for (;;) {
+    size_t next = text.find(separator, start);
+    if (next == std::string::npos) {
+      pieces.push_back(text.substr(start));
+      return pieces;
+    }
+    pieces.push_back(text.substr(start, next - start));
+    start = next + 1;
+  }
 }
 
 bool HasWildcards(const std::string& name) {

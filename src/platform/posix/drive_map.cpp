@@ -51,17 +51,12 @@ Drive& DriveOf(uint8_t letter) {
 // Resolves "." and ".." and doubled slashes of an absolute host path.
 std::string TidyHostPath(const std::string& path) {
   std::vector<std::string> parts;
-  size_t i = 0;
-  while (i < path.size()) {
-    size_t next = path.find('/', i);
-    if (next == std::string::npos) next = path.size();
-    std::string part = path.substr(i, next - i);
+  for (const std::string& part : SplitAt(path, '/')) {
     if (part == "..") {
       if (!parts.empty()) parts.pop_back();
     } else if (!part.empty() && part != ".") {
       parts.push_back(part);
     }
-    i = next + 1;
   }
   std::string out;
   for (const std::string& part : parts) out += "/" + part;
@@ -101,13 +96,7 @@ bool MapDrive(uint8_t letter, const std::string& hostDir, std::string& error) {
 }
 
 bool ParseDriveMap(const char* text, std::string& error) {
-  std::string spec = text;
-  size_t i = 0;
-  while (i <= spec.size()) {
-    size_t next = spec.find(';', i);
-    if (next == std::string::npos) next = spec.size();
-    std::string entry = spec.substr(i, next - i);
-    i = next + 1;
+  for (const std::string& entry : SplitAt(text, ';')) {
     if (entry.empty()) continue;
     char letter = entry[0];
     if (letter >= 'a' && letter <= 'z') letter = static_cast<char>(letter - 'a' + 'A');
@@ -231,12 +220,7 @@ bool DosPathOfHost(const std::string& hostPath, std::string& dosPath) {
   std::string rest;
   if (!FindDrive(tidy, letter, rest) && !FindDrive(RealPath(tidy), letter, rest)) return false;
   std::string dos = std::string(1, static_cast<char>(letter)) + ":";
-  size_t i = 1;
-  while (i <= rest.size()) {
-    size_t next = rest.find('/', i);
-    if (next == std::string::npos) next = rest.size();
-    std::string part = rest.substr(i, next - i);
-    i = next + 1;
+  for (const std::string& part : SplitAt(rest, '/')) {
     if (part.empty()) continue;
     if (!IsDosName(part)) return false;
     dos += "\\" + UpperDos(part);

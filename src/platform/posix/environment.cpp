@@ -22,12 +22,8 @@ bool IsHostForm(const std::string& value) { return !value.empty() && value[0] ==
 // relative element (":/usr/bin", "bin:/usr/bin"); those are left out.
 bool IsHostList(const std::string& value) {
   if (value.find_first_of(";\\") != std::string::npos) return false;
-  size_t i = 0;
-  while (i < value.size()) {
-    if (value[i] == '/') return true;
-    size_t next = value.find(':', i);
-    if (next == std::string::npos) return false;
-    i = next + 1;
+  for (const std::string& element : host::SplitAt(value, ':')) {
+    if (IsHostForm(element)) return true;
   }
   return false;
 }
@@ -40,12 +36,7 @@ constexpr size_t valueCapacity = 255;
 // into the value is left out too, rather than given as a cut directory.
 std::string TranslateList(const std::string& value) {
   std::string out;
-  size_t i = 0;
-  while (i <= value.size()) {
-    size_t next = value.find(':', i);
-    if (next == std::string::npos) next = value.size();
-    std::string element = value.substr(i, next - i);
-    i = next + 1;
+  for (const std::string& element : host::SplitAt(value, ':')) {
     std::string dos;
     if (!IsHostForm(element) || !host::DosPathOfHost(element, dos)) continue;
     size_t grown = out.size() + (out.empty() ? 0 : 1) + dos.size();

@@ -26,6 +26,8 @@ std::string UpperDos(const std::string& text);
 // True when a DOS name pattern (* and ? allowed) matches an 8.3 name.
 bool WildcardMatches(const std::string& pattern, const std::string& name);
 bool HasWildcards(const std::string& name);
+// The pieces of a text between separators, empty pieces included.
+std::vector<std::string> SplitAt(const std::string& text, char separator);
 
 // --- drives ----------------------------------------------------------------
 bool DriveMapped(uint8_t letter);
