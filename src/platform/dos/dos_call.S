@@ -99,3 +99,5 @@ savedStackPointer:
 ZelCriticalError:
         movb    $3, %al
         iret
+
+        .section .note.GNU-stack,"",@progbits

@@ -1,7 +1,7 @@
 // The end of the process: standard output is written out, then DOS's
 // terminate call (4Ch) hands the parent the low byte of the halt code.
 #include "platform/dos/dos_runtime.h"
-#include "platform/text_file.h"
+#include "platform/file_handles.h"
 
 namespace zel {
 

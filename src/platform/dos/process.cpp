@@ -4,7 +4,7 @@
 // from the tail, as a command interpreter fills them; then the child's
 // completion value (4Dh).
 #include "platform/dos/dos_runtime.h"
-#include "platform/text_file.h"
+#include "platform/file_handles.h"
 
 namespace zel {
 

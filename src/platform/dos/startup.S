@@ -28,3 +28,5 @@ zel_start:
 2:      calll   ZelDosMain              // does not return
         movw    $0x4C10, %ax
         int     $0x21
+
+        .section .note.GNU-stack,"",@progbits
