@@ -33,8 +33,8 @@ set(ZEL_DOS_DIR ${CMAKE_BINARY_DIR}/dos)
 file(MAKE_DIRECTORY ${ZEL_DOS_DIR}/zel ${ZEL_DOS_DIR}/tools)
 
 # Compiles one source (C++ or assembly) into ${ZEL_DOS_DIR}/<objdir>; the
-# object's path is appended to the list named by `objects`.
-function(zel_dos_object source objdir objects)
+# object's path is appended to the list named by `out_list`.
+function(zel_dos_object source objdir out_list)
   file(RELATIVE_PATH relative ${CMAKE_SOURCE_DIR} ${source})
   string(REPLACE "/" "_" stem ${relative})
   set(object ${ZEL_DOS_DIR}/${objdir}/${stem}.o)
@@ -44,19 +44,16 @@ function(zel_dos_object source objdir objects)
     DEPFILE ${object}.d
     COMMENT "DOS: compiling ${relative}"
     VERBATIM)
-  set(${objects} ${${objects}} ${object} PARENT_SCOPE)
+  set(${out_list} ${${out_list}} ${object} PARENT_SCOPE)
 endfunction()
 
 # Links objects into a DOS program: ELF through the linker script, then the
-# loadable bytes with objcopy. `kind` is exe or com.
-function(zel_dos_program name kind)
+# loadable bytes with objcopy.
+function(zel_dos_program name)
   set(objects ${ARGN})
   set(elf ${ZEL_DOS_DIR}/${name}.elf)
   set(binary ${ZEL_DOS_DIR}/${name})
   set(script ${CMAKE_SOURCE_DIR}/src/platform/dos/zel.ld)
-  if(kind STREQUAL "com")
-    set(script ${CMAKE_SOURCE_DIR}/tests/dos/com.ld)
-  endif()
   add_custom_command(OUTPUT ${binary}
     COMMAND ${ZEL_DOS_LD} -m elf_i386 -nostdlib --gc-sections -T ${script} -Map ${elf}.map -o ${elf} ${objects}
     COMMAND ${ZEL_DOS_OBJCOPY} -O binary ${elf} ${binary}
@@ -73,5 +70,5 @@ set(ZEL_DOS_OBJECTS)
 foreach(source ${ZEL_DOS_SOURCES})
   zel_dos_object(${source} zel ZEL_DOS_OBJECTS)
 endforeach()
-zel_dos_program(ZEL.EXE exe ${ZEL_DOS_OBJECTS})
+zel_dos_program(ZEL.EXE ${ZEL_DOS_OBJECTS})
 add_custom_target(zel_dos ALL DEPENDS ${ZEL_DOS_DIR}/ZEL.EXE)

@@ -6,10 +6,6 @@
 #include "platform/dos/dos_runtime.h"
 #include "platform/dos/program_start.h"
 
-extern "C" {
-uint16_t zelProgramSegment;
-}
-
 namespace zel {
 
 namespace {

@@ -29,4 +29,11 @@ zel_start:
         movw    $0x4C10, %ax
         int     $0x21
 
+// The program segment prefix, kept for the rest of the run.
+        .section .bss.zelProgramSegment,"aw",@nobits
+        .balign 2
+        .globl  zelProgramSegment
+zelProgramSegment:
+        .skip   2
+
         .section .note.GNU-stack,"",@progbits
