@@ -75,6 +75,9 @@ expect_status() { printf '%s\r\n' "$1" >"$work/$current.status"; echo "status $c
 expect_output() { crlf >"$work/$current.expected"; echo "output $current" >>"$checks"; }
 expect_file() { echo "file $current $1" >>"$checks"; }
 expect_no_file() { echo "nofile $current $1" >>"$checks"; }
+# same_line OTHER PREFIX: the line starting with PREFIX is in this case's
+# output and the same in the output of case OTHER.
+same_line() { echo "same $current $1 $2" >>"$checks"; }
 # show_output: the output goes to the log (for figures, not compared).
 show_output() { echo "show $current" >>"$checks"; }
 
@@ -137,7 +140,7 @@ fail() {
 }
 # A file of the results, found without regard to case.
 result() { find "$work/c/RESULTS" -maxdepth 1 -iname "$1" | head -n 1; }
-while read -r kind name path; do
+while read -r kind name path prefix; do
   case $kind in
     status)
       got=$(result "$name.ST")
@@ -156,6 +159,12 @@ while read -r kind name path; do
       [ -e "$work/$path" ] || fail "$name" "$path is missing" ;;
     nofile)
       [ ! -e "$work/$path" ] || fail "$name" "$path should not be there" ;;
+    same)
+      mine=$(grep -a "^$prefix" "$(result "$name.OUT")" || true)
+      theirs=$(grep -a "^$prefix" "$(result "$path.OUT")" || true)
+      if [ -z "$mine" ] || [ "$mine" != "$theirs" ]; then
+        fail "$name" "the line $prefix is [$mine] here and [$theirs] in $path"
+      fi ;;
     show)
       echo "--- output of $name:"
       tr -d '\r' <"$(result "$name.OUT")" ;;
