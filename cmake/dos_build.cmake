@@ -30,7 +30,6 @@ set(ZEL_DOS_FLAGS
   -I${CMAKE_SOURCE_DIR}/src -Wall -Wextra -Werror)
 
 set(ZEL_DOS_DIR ${CMAKE_BINARY_DIR}/dos)
-file(MAKE_DIRECTORY ${ZEL_DOS_DIR}/zel ${ZEL_DOS_DIR}/tools)
 
 # Compiles one source (C++ or assembly) into ${ZEL_DOS_DIR}/<objdir>; the
 # object's path is appended to the list named by `out_list`.
@@ -39,6 +38,7 @@ function(zel_dos_object source objdir out_list)
   string(REPLACE "/" "_" stem ${relative})
   set(object ${ZEL_DOS_DIR}/${objdir}/${stem}.o)
   add_custom_command(OUTPUT ${object}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${ZEL_DOS_DIR}/${objdir}
     COMMAND ${ZEL_DOS_CXX} ${ZEL_DOS_FLAGS} -MD -MF ${object}.d -c ${source} -o ${object}
     DEPENDS ${source}
     DEPFILE ${object}.d
