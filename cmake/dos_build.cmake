@@ -47,15 +47,14 @@ function(zel_dos_object source objdir out_list)
   set(${out_list} ${${out_list}} ${object} PARENT_SCOPE)
 endfunction()
 
-# Links objects into a DOS program: ELF through the linker script, then the
+# Links objects into a DOS program: ELF through a linker script, then the
 # loadable bytes with objcopy.
-function(zel_dos_program name)
+function(zel_dos_program name script)
   set(objects ${ARGN})
   set(elf ${ZEL_DOS_DIR}/${name}.elf)
   set(binary ${ZEL_DOS_DIR}/${name})
-  set(script ${CMAKE_SOURCE_DIR}/src/platform/dos/zel.ld)
   add_custom_command(OUTPUT ${binary}
-    COMMAND ${ZEL_DOS_LD} -m elf_i386 -nostdlib --gc-sections -T ${script} -Map ${elf}.map -o ${elf} ${objects}
+    COMMAND ${ZEL_DOS_LD} -m elf_i386 -nostdlib --gc-sections --no-warn-rwx-segments -T ${script} -Map ${elf}.map -o ${elf} ${objects}
     COMMAND ${ZEL_DOS_OBJCOPY} -O binary ${elf} ${binary}
     DEPENDS ${objects} ${script}
     COMMENT "DOS: linking ${name}"
@@ -70,5 +69,5 @@ set(ZEL_DOS_OBJECTS)
 foreach(source ${ZEL_DOS_SOURCES})
   zel_dos_object(${source} zel ZEL_DOS_OBJECTS)
 endforeach()
-zel_dos_program(ZEL.EXE ${ZEL_DOS_OBJECTS})
+zel_dos_program(ZEL.EXE ${CMAKE_SOURCE_DIR}/src/platform/dos/zel.ld ${ZEL_DOS_OBJECTS})
 add_custom_target(zel_dos ALL DEPENDS ${ZEL_DOS_DIR}/ZEL.EXE)

@@ -1,5 +1,6 @@
 # The DOS tests: test tools built with the 16-bit toolchain of ZEL.EXE (the
-# stand-in compiler, assembler and linker, the program the linker writes, and
+# stand-in compiler, assembler and linker, the program the linker writes (and
+# a .COM file of it), and
 # the runner that keeps exit codes), and one ctest test per batch of cases,
 # each batch run in one headless DOSBox session. The tests are there only
 # where dosbox is installed.
@@ -27,9 +28,13 @@ foreach(tool runner bc masm link program)
   if(tool STREQUAL "program")
     set(file PROGRAM.BIN)
   endif()
-  zel_dos_program(tools/${file} ${objects})
+  zel_dos_program(tools/${file} ${CMAKE_SOURCE_DIR}/src/platform/dos/zel.ld ${objects})
   list(APPEND ZEL_DOS_TOOL_FILES ${ZEL_DOS_DIR}/tools/${file})
 endforeach()
+# The built program once more as a .COM file, for the road of COM programs.
+set(objects ${ZEL_DOS_COMMON_OBJECTS} ${ZEL_DOS_DIR}/tools/tests_dos_tools_program.cpp.o)
+zel_dos_program(tools/PROGRAM.COM ${CMAKE_CURRENT_LIST_DIR}/tools/com.ld ${objects})
+list(APPEND ZEL_DOS_TOOL_FILES ${ZEL_DOS_DIR}/tools/PROGRAM.COM)
 add_custom_target(zel_dos_tools ALL DEPENDS ${ZEL_DOS_TOOL_FILES})
 
 find_program(ZEL_DOSBOX dosbox)

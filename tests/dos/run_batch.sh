@@ -20,7 +20,7 @@ here=$(dirname "$(realpath "$0")")
 
 rm -rf "$work"
 mkdir -p "$work/c/TOOLS" "$work/c/RESULTS" "$work/d" "$work/home"
-cp "$dosdir/ZEL.EXE" "$dosdir"/tools/{RUNNER.EXE,BC.EXE,MASM.EXE,LINK.EXE,PROGRAM.BIN} "$work/c/TOOLS/"
+cp "$dosdir/ZEL.EXE" "$dosdir"/tools/{RUNNER.EXE,BC.EXE,MASM.EXE,LINK.EXE,PROGRAM.BIN,PROGRAM.COM} "$work/c/TOOLS/"
 batch=$work/c/BATCH.BAT
 checks=$work/checks
 : >"$batch"

@@ -1,6 +1,8 @@
 // Start-up of ZEL.EXE, a small-model DOS program: code in one segment, data,
 // bss and stack in the next, with SS = DS. DOS enters here with DS = ES =
-// the program segment prefix and SS:SP as the header gives them.
+// the program segment prefix and SS:SP as the header gives them. (The test
+// tools built as .COM files share it: there all segments are the prefix's,
+// and the stack is moved from the top of the segment to the end of bss.)
         .code16
         .section .text.zel_start,"ax",@progbits
         .globl zel_start
@@ -10,7 +12,7 @@ zel_start:
         movw    %ss, %ax                // the data segment is the stack's
         movw    %ax, %ds
         movw    %ax, %es
-        movzwl  %sp, %esp               // the code addresses the stack through ESP
+        movl    $__stack_top, %esp      // the code addresses the stack through ESP
         movw    $__bss_start, %di       // bss is not in the file: clear it
         movw    $__bss_end, %cx
         subw    %di, %cx
