@@ -75,6 +75,13 @@ expect_status() { printf '%s\r\n' "$1" >"$work/$current.status"; echo "status $c
 expect_output() { crlf >"$work/$current.expected"; echo "output $current" >>"$checks"; }
 expect_file() { echo "file $current $1" >>"$checks"; }
 expect_no_file() { echo "nofile $current $1" >>"$checks"; }
+# expect_content DRIVE-PATH: the file holds the text of standard input.
+expect_content() {
+  local copy
+  copy=$work/$current.content.$(echo "$1" | tr '/$' '__')
+  crlf >"$copy"
+  echo "content $current $1 $copy" >>"$checks"
+}
 # same_line OTHER PREFIX: the line starting with PREFIX is in this case's
 # output and the same in the output of case OTHER.
 same_line() { echo "same $current $1 $2" >>"$checks"; }
@@ -157,6 +164,11 @@ while read -r kind name path prefix; do
       fi ;;
     file)
       [ -e "$work/$path" ] || fail "$name" "$path is missing" ;;
+    content)
+      if ! cmp -s "$work/$path" "$prefix"; then
+        fail "$name" "$path differs (expected, then got; ^M is CR):"
+        diff <(cat -A "$prefix") <(cat -A "$work/$path" 2>&1) || true
+      fi ;;
     nofile)
       [ ! -e "$work/$path" ] || fail "$name" "$path should not be there" ;;
     same)

@@ -74,6 +74,7 @@ ZelExec:
         cli
         movw    %cs:savedStackSegment, %ss
         movw    %cs:savedStackPointer, %sp
+        movzwl  %sp, %esp               // the child may have left the high half set
         sti
         cld
         movzwl  %ax, %eax
