@@ -177,6 +177,7 @@ bool StartHost(int argc, char** argv, std::string& error) {
   state = HostState();
   ResetProcessState();
   ResetTextFiles();
+  ForgetTranslations();
   GuardStandardStreams();
   state.arguments = SplitArguments(argc, argv);
   char exe[PATH_MAX];

@@ -74,6 +74,8 @@ bool StandardOutputWasClosed();
 
 // The memory block, the last completion value and the vectors as at start.
 void ResetProcessState();
+// No environment value translated yet, as at the start of a run.
+void ForgetTranslations();
 
 }  // namespace host
 }  // namespace zel
