@@ -178,6 +178,7 @@ bool StartHost(int argc, char** argv, std::string& error) {
   ResetProcessState();
   ResetTextFiles();
   ForgetTranslations();
+  ForgetHostDirectory();
   GuardStandardStreams();
   state.arguments = SplitArguments(argc, argv);
   char exe[PATH_MAX];

@@ -4,6 +4,7 @@
 #define ZEL_PLATFORM_POSIX_HOST_H
 
 #include <stdint.h>
+#include <sys/stat.h>
 
 #include <string>
 #include <vector>
@@ -43,6 +44,10 @@ struct Resolved {
   std::string hostPath;     // the entry, or where a new one would be created
   std::string hostDir;      // the directory that holds it
   std::string lastName;     // the DOS name of the last component (upper case)
+  // The entry's status when the lookup already had it: the entry was found
+  // under its exact name and is no link, so stat would give the same.
+  bool statusKnown = false;
+  struct stat status = {};
 };
 // Resolves a DOS name (relative or full) to the host. Every directory on
 // the way must exist; the last component may be missing.
@@ -54,6 +59,13 @@ bool LookUp(const std::string& hostDir, const std::string& component, std::strin
 
 // The DOS attributes of a host entry (stat is followed through links).
 bool Attributes(const std::string& hostPath, uint8_t& attributes);
+// The host status of a resolved entry (followed through links): the one
+// the lookup found when it has it, else a new stat.
+bool StatusOf(const Resolved& where, struct stat& status);
+// The attributes of a resolved entry without the hidden and system bits
+// (directory, read-only, archive), for callers that look at no others:
+// they need no extended attribute read.
+bool BasicAttributes(const Resolved& where, uint8_t& attributes);
 
 // True when a host directory's owner has no write permission: the DOS view
 // then refuses new entries in it and the removal of entries, also for a
@@ -76,6 +88,9 @@ bool StandardOutputWasClosed();
 void ResetProcessState();
 // No environment value translated yet, as at the start of a run.
 void ForgetTranslations();
+// The host working directory not yet moved by the driver, as at the start
+// of a run (or after a test moved it itself).
+void ForgetHostDirectory();
 
 }  // namespace host
 }  // namespace zel

@@ -2,6 +2,7 @@
 // error codes.
 #include <dirent.h>
 #include <errno.h>
+#include <string.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
 
@@ -18,6 +19,12 @@ namespace {
 
 std::string JoinHost(const std::string& dir, const std::string& name) {
   return (dir.empty() ? std::string() : dir) + "/" + name;
+}
+
+// The attributes that the host mode gives: directory, read-only, archive.
+uint8_t ModeAttributes(mode_t mode) {
+  if (S_ISDIR(mode)) return attrDirectory;
+  return static_cast<uint8_t>((mode & S_IWUSR) == 0 ? attrArchive | attrReadOnly : attrArchive);
 }
 
 // The hidden and system bits from the "user.DOSATTRIB" attribute that Wine
@@ -90,10 +97,17 @@ std::string ShortenedDosName(const std::string& part) {
 
 }  // namespace
 
-bool LookUp(const std::string& hostDir, const std::string& component, std::string& hostName) {
-  struct stat info;
-  if (lstat(JoinHost(hostDir, component).c_str(), &info) == 0) {
+namespace {
+
+// LookUp, also giving the entry's status when the exact name's lstat found
+// an entry that is no link (`known`), which spares its caller a stat.
+// `tryExact` false: the exact name is known to be missing already.
+bool LookUpEntry(const std::string& hostDir, const std::string& component, std::string& hostName,
+                 bool& known, struct stat& info, bool tryExact = true) {
+  known = false;
+  if (tryExact && lstat(JoinHost(hostDir, component).c_str(), &info) == 0) {
     hostName = component;
+    known = !S_ISLNK(info.st_mode);
     return true;
   }
   DIR* dir = opendir(hostDir.empty() ? "/" : hostDir.c_str());
@@ -101,6 +115,8 @@ bool LookUp(const std::string& hostDir, const std::string& component, std::strin
   std::string want = UpperDos(component);
   bool found = false;
   while (struct dirent* entry = readdir(dir)) {
+    // Upper-casing keeps the length: other lengths never match.
+    if (strlen(entry->d_name) != want.size()) continue;
     std::string name = entry->d_name;
     if (!IsDosName(name) || UpperDos(name) != want) continue;
     if (!found || name < hostName) hostName = name;  // byte order, never directory order
@@ -110,16 +126,82 @@ bool LookUp(const std::string& hostDir, const std::string& component, std::strin
   return found;
 }
 
+bool IsDirectory(const std::string& hostPath) {
+  struct stat info;
+  return stat(hostPath.empty() ? "/" : hostPath.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+// The host directory that the components before the last one name when
+// each is taken by its exact name.
+std::string ExactHostPath(const std::string& root, const std::vector<std::string>& parts) {
+  std::string path = root;
+  for (size_t i = 0; i + 1 < parts.size(); ++i) path = JoinHost(path, parts[i]);
+  return path;
+}
+
+// The common case in one system call: every component stands under its
+// exact name. When the host finds the whole path, each directory on the way
+// exists under its exact name and is a directory (the host went through
+// it), which is what the walk below would find one component at a time.
+// False when the walk is needed; `exactMissing` then says that the exact
+// path was looked up and is not there.
+bool ResolveExactly(const std::string& root, const std::vector<std::string>& parts, Resolved& result,
+                    bool& exactMissing) {
+  for (const std::string& part : parts) {
+    if (&part != &parts.back() && !IsDosName(part)) return false;
+  }
+  std::string dir = ExactHostPath(root, parts);
+  const std::string& last = parts.back();
+  if (last.empty()) {  // the path names a directory itself
+    if (!IsDirectory(dir)) return false;
+    result.hostDir = dir;
+    result.exists = true;
+    result.hostPath = dir.empty() ? "/" : dir;
+    return true;
+  }
+  if (!IsDosName(last)) return false;
+  std::string path = JoinHost(dir, last);
+  struct stat info;
+  if (lstat(path.c_str(), &info) != 0) {
+    exactMissing = true;
+    return false;
+  }
+  result.hostDir = dir;
+  result.lastName = last;
+  result.exists = true;
+  result.hostPath = path;
+  result.statusKnown = !S_ISLNK(info.st_mode);
+  result.status = info;
+  return true;
+}
+
+}  // namespace
+
+bool LookUp(const std::string& hostDir, const std::string& component, std::string& hostName) {
+  bool known = false;
+  struct stat info;
+  return LookUpEntry(hostDir, component, hostName, known, info);
+}
+
+bool StatusOf(const Resolved& where, struct stat& status) {
+  if (where.statusKnown) {
+    status = where.status;
+    return true;
+  }
+  return stat(where.hostPath.empty() ? "/" : where.hostPath.c_str(), &status) == 0;
+}
+
+bool BasicAttributes(const Resolved& where, uint8_t& attributes) {
+  struct stat status;
+  if (!StatusOf(where, status)) return false;
+  attributes = ModeAttributes(status.st_mode);
+  return true;
+}
+
 bool Attributes(const std::string& hostPath, uint8_t& attributes) {
   struct stat info;
   if (stat(hostPath.empty() ? "/" : hostPath.c_str(), &info) != 0) return false;
-  if (S_ISDIR(info.st_mode)) {
-    attributes = attrDirectory;
-  } else {
-    attributes = attrArchive;
-    if ((info.st_mode & S_IWUSR) == 0) attributes |= attrReadOnly;
-  }
-  attributes |= ExtendedAttributes(hostPath);
+  attributes = static_cast<uint8_t>(ModeAttributes(info.st_mode) | ExtendedAttributes(hostPath));
   return true;
 }
 
@@ -140,11 +222,14 @@ Resolved Resolve(const std::string& dosName) {
   std::string hostDir = DriveRoot(static_cast<uint8_t>(full[0]));
   std::vector<std::string> parts = Components(full);
   for (std::string& part : parts) part = ShortenedDosName(part);
+  bool exactMissing = false;
+  if (ResolveExactly(hostDir, parts, result, exactMissing)) return result;
   for (size_t i = 0; i + 1 < parts.size(); ++i) {
     std::string hostName;
-    uint8_t attributes = 0;
-    if (!IsDosName(parts[i]) || !LookUp(hostDir, parts[i], hostName) ||
-        !Attributes(JoinHost(hostDir, hostName), attributes) || (attributes & attrDirectory) == 0) {
+    bool known = false;
+    struct stat info;
+    if (!IsDosName(parts[i]) || !LookUpEntry(hostDir, parts[i], hostName, known, info) ||
+        !(known ? S_ISDIR(info.st_mode) : IsDirectory(JoinHost(hostDir, hostName)))) {
       result.error = dosPathNotFound;
       return result;
     }
@@ -159,7 +244,10 @@ Resolved Resolve(const std::string& dosName) {
   }
   result.lastName = last;
   std::string hostName;
-  if (IsDosName(last) && LookUp(hostDir, last, hostName)) {
+  // When every directory on the way was found under its exact name, the
+  // exact name of the last component is known to be missing.
+  bool tryExact = !(exactMissing && hostDir == ExactHostPath(DriveRoot(static_cast<uint8_t>(full[0])), parts));
+  if (IsDosName(last) && LookUpEntry(hostDir, last, hostName, result.statusKnown, result.status, tryExact)) {
     result.exists = true;
     result.hostPath = JoinHost(hostDir, hostName);
   } else {

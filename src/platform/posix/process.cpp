@@ -65,7 +65,7 @@ void ExecuteProgram(const DosName& path, const LineText& tail) {
   }
   host::Resolved where = host::Resolve(std::string(path.Text(), path.Length()));
   uint8_t attributes = 0;
-  if (where.error != dosOk || !where.exists || !host::Attributes(where.hostPath, attributes)) {
+  if (where.error != dosOk || !where.exists || !host::BasicAttributes(where, attributes)) {
     lastDosError = where.error == dosPathNotFound ? dosPathNotFound : dosFileNotFound;
     return;
   }
