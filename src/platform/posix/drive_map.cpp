@@ -179,6 +179,7 @@ bool StartHost(int argc, char** argv, std::string& error) {
   ResetTextFiles();
   ForgetTranslations();
   ForgetHostDirectory();
+  ForgetListings();
   GuardStandardStreams();
   state.arguments = SplitArguments(argc, argv);
   char exe[PATH_MAX];

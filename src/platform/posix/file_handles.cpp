@@ -61,6 +61,7 @@ uint16_t CreateWriteHandle(const DosName& name, int32_t& handle) {
     // DOS keeps names in upper case.
     target = where.hostDir + "/" + host::UpperDos(where.lastName);
   }
+  host::ForgetChangingListings();
   int fd = open(target.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
   if (fd < 0) return host::DosErrorOf(errno);
   handle = fd;

@@ -108,6 +108,7 @@ uint16_t EraseFile(const DosName& name) {
   // remove it.
   if ((attributes & (attrDirectory | attrReadOnly)) != 0) return dosAccessDenied;
   if (host::DirectoryRefusesChanges(where.hostDir)) return dosAccessDenied;
+  host::ForgetChangingListings();
   if (unlink(where.hostPath.c_str()) != 0) return host::DosErrorOf(errno);
   return dosOk;
 }

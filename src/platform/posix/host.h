@@ -24,6 +24,8 @@ bool IsDosName(const std::string& name);
 bool IsLongDosName(const std::string& name);
 // Upper-cases a-z, leaving each double-byte character alone.
 std::string UpperDos(const std::string& text);
+// True when UpperDos of the `length` bytes of `text` is `upper`.
+bool UpperDosEquals(const char* text, size_t length, const std::string& upper);
 // True when a DOS name pattern (* and ? allowed) matches an 8.3 name.
 bool WildcardMatches(const std::string& pattern, const std::string& name);
 bool HasWildcards(const std::string& name);
@@ -88,6 +90,11 @@ bool StandardOutputWasClosed();
 void ResetProcessState();
 // No environment value translated yet, as at the start of a run.
 void ForgetTranslations();
+// No directory listing kept, as at the start of a run.
+void ForgetListings();
+// Only the listings of directories unchanged for a while kept: called
+// whenever the driver creates or erases a file or runs a program.
+void ForgetChangingListings();
 // The host working directory not yet moved by the driver, as at the start
 // of a run (or after a test moved it itself).
 void ForgetHostDirectory();

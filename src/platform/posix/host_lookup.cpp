@@ -5,6 +5,7 @@
 #include <string.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
+#include <time.h>
 
 #include <string>
 
@@ -101,6 +102,77 @@ namespace {
 
 // LookUp, also giving the entry's status when the exact name's lstat found
 // an entry that is no link (`known`), which spares its caller a stat.
+// The DOS names in host directories, as read for case-insensitive
+// lookups. A listing is used again only while the directory's status
+// (device, inode, size, modification and change times) is what it was just
+// before the listing was read: adding, removing or renaming an entry gives
+// the directory new times. A time that the host stamps after the listing
+// was read is always a new time when the directory's times were already
+// two seconds old at the reading (the coarsest time stamps kept are of two
+// seconds), so such a stable listing stays valid whoever changes the
+// directory. A listing of a directory changed more recently could meet a
+// change stamped with the same time; it is forgotten whenever the driver
+// creates or erases a file or runs a program, so that no change made by the
+// run itself can be missed, whatever the resolution of the host's clock.
+struct Listing {
+  std::string hostDir;
+  struct stat status;
+  bool stable;
+  std::vector<std::string> dosNames;
+};
+constexpr size_t maxListings = 8;
+constexpr time_t stableAge = 2;  // seconds
+std::vector<Listing> listings;
+size_t nextListing = 0;  // the slot to reuse when all are taken
+
+bool OlderThan(const timespec& stamp, const timespec& limit) {
+  return stamp.tv_sec < limit.tv_sec || (stamp.tv_sec == limit.tv_sec && stamp.tv_nsec < limit.tv_nsec);
+}
+
+bool SameStatus(const struct stat& a, const struct stat& b) {
+  return a.st_dev == b.st_dev && a.st_ino == b.st_ino && a.st_size == b.st_size &&
+         a.st_mtim.tv_sec == b.st_mtim.tv_sec && a.st_mtim.tv_nsec == b.st_mtim.tv_nsec &&
+         a.st_ctim.tv_sec == b.st_ctim.tv_sec && a.st_ctim.tv_nsec == b.st_ctim.tv_nsec;
+}
+
+// The DOS names in a directory, from a listing still valid or read anew;
+// null when the directory cannot be read.
+const std::vector<std::string>* DosNamesIn(const std::string& hostDir) {
+  const char* path = hostDir.empty() ? "/" : hostDir.c_str();
+  // The clock before the status: a change after the status was taken is
+  // stamped no earlier than this.
+  timespec now{};
+  clock_gettime(CLOCK_REALTIME_COARSE, &now);
+  struct stat status;
+  if (stat(path, &status) != 0) return nullptr;
+  for (Listing& listing : listings) {
+    if (listing.hostDir == hostDir && SameStatus(listing.status, status)) return &listing.dosNames;
+  }
+  DIR* dir = opendir(path);
+  if (dir == nullptr) return nullptr;
+  timespec limit{now.tv_sec - stableAge, now.tv_nsec};
+  Listing fresh{hostDir, status, OlderThan(status.st_mtim, limit) && OlderThan(status.st_ctim, limit), {}};
+  while (struct dirent* entry = readdir(dir)) {
+    std::string name = entry->d_name;
+    if (IsDosName(name)) fresh.dosNames.push_back(name);
+  }
+  closedir(dir);
+  for (Listing& listing : listings) {
+    if (listing.hostDir == hostDir) {
+      listing = fresh;
+      return &listing.dosNames;
+    }
+  }
+  if (listings.size() < maxListings) {
+    listings.push_back(fresh);
+    return &listings.back().dosNames;
+  }
+  Listing& reused = listings[nextListing];
+  nextListing = (nextListing + 1) % maxListings;
+  reused = fresh;
+  return &reused.dosNames;
+}
+
 // `tryExact` false: the exact name is known to be missing already.
 bool LookUpEntry(const std::string& hostDir, const std::string& component, std::string& hostName,
                  bool& known, struct stat& info, bool tryExact = true) {
@@ -110,19 +182,15 @@ bool LookUpEntry(const std::string& hostDir, const std::string& component, std::
     known = !S_ISLNK(info.st_mode);
     return true;
   }
-  DIR* dir = opendir(hostDir.empty() ? "/" : hostDir.c_str());
-  if (dir == nullptr) return false;
+  const std::vector<std::string>* names = DosNamesIn(hostDir);
+  if (names == nullptr) return false;
   std::string want = UpperDos(component);
   bool found = false;
-  while (struct dirent* entry = readdir(dir)) {
-    // Upper-casing keeps the length: other lengths never match.
-    if (strlen(entry->d_name) != want.size()) continue;
-    std::string name = entry->d_name;
-    if (!IsDosName(name) || UpperDos(name) != want) continue;
+  for (const std::string& name : *names) {
+    if (!UpperDosEquals(name.data(), name.size(), want)) continue;
     if (!found || name < hostName) hostName = name;  // byte order, never directory order
     found = true;
   }
-  closedir(dir);
   return found;
 }
 
@@ -176,6 +244,20 @@ bool ResolveExactly(const std::string& root, const std::vector<std::string>& par
 }
 
 }  // namespace
+
+void ForgetChangingListings() {
+  std::vector<Listing> kept;
+  for (Listing& listing : listings) {
+    if (listing.stable) kept.push_back(listing);
+  }
+  listings.swap(kept);
+  nextListing = 0;
+}
+
+void ForgetListings() {
+  listings.clear();
+  nextListing = 0;
+}
 
 bool LookUp(const std::string& hostDir, const std::string& component, std::string& hostName) {
   bool known = false;

@@ -96,6 +96,7 @@ void ExecuteProgram(const DosName& path, const LineText& tail) {
 
   FlushStandardOutput();  // the driver's lines stand before the child's
   pid_t child = 0;
+  host::ForgetChangingListings();  // the child may change any directory
   int error = posix_spawn(&child, where.hostPath.c_str(), nullptr, nullptr, argv.data(), envp.data());
   if (error != 0) {
     lastDosError = host::DosErrorOf(error);
