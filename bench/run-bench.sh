@@ -2,15 +2,18 @@
 # Measures the driver's own cost beside make, ninja and the bare cost of
 # running the tools, and prints a table of medians and ratios:
 #
-#   bench/run-bench.sh [BUILD_DIR] [--count N] [--quick] [--instructions]
+#   bench/run-bench.sh [BUILD_DIR] [--count N] [--quick] [--instructions] [--lines N] [--zel PATH]
 #
 #   BUILD_DIR        the CMake build directory (default: build)
-#   --count N        timed runs of each command (default 15), after a warm-up
+#   --count N        rounds of timed runs of every command (default 15), after
+#                    a warm-up round
 #   --quick          3 runs and a listing of 100,000 lines (for CI)
 #   --instructions   also count the driver's own instructions with
 #                    valgrind --tool=callgrind (the tools it starts are not
 #                    counted)
 #   --lines N        lines of the listing (default 1,000,000)
+#   --zel PATH       measure this zel program instead of BUILD_DIR's (an
+#                    older build, say, to compare before and after a change)
 #
 # It needs make and ninja (Debian: make, ninja-build) and, for
 # --instructions, valgrind; it installs nothing. The projects are generated
@@ -21,10 +24,12 @@ build="$here/../build"
 count=15
 lines=1000000
 instructions=0
+zel_override=
 while [ $# -gt 0 ]; do
   case "$1" in
     --count) count=$2; shift ;;
     --lines) lines=$2; shift ;;
+    --zel) zel_override=$2; shift ;;
     --quick) count=3; lines=100000 ;;
     --instructions) instructions=1 ;;
     -*) echo "run-bench.sh: unknown option $1" >&2; exit 2 ;;
@@ -33,7 +38,7 @@ while [ $# -gt 0 ]; do
   shift
 done
 build=$(cd "$build" && pwd)
-zel="$build/zel"
+zel="${zel_override:-$build/zel}"
 tools="$build/bench"
 for program in "$zel" "$tools/bench_time" "$tools/bench_generate" "$tools/bench_floor"; do
   [ -x "$program" ] || { echo "run-bench.sh: $program is missing: build first" >&2; exit 2; }
@@ -67,49 +72,71 @@ export PATH="$scratch/BIN:$PATH"
 work="$scratch/WORK"
 clean="rm -f *.OBJ MAIN.EXE"
 
-# time NAME DIR STATUS PREPARE COMMAND...: the median wall time in ms.
-declare -A wall cpu
-time_it() {
-  local name=$1 dir=$2 status=$3 prepare=$4
-  shift 4
-  local args=(-n "$count" -d "$dir" -x "$status")
+# One timed run of a measurement: bench_time's figures (wall and CPU, us).
+sample() {  # sample DIR STATUS PREPARE COMMAND...
+  local dir=$1 status=$2 prepare=$3
+  shift 3
+  local args=(-n 1 -w 0 -d "$dir" -x "$status")
   [ -n "$prepare" ] && args+=(-p "$prepare")
-  local figures median least cpu_median cpu_least
-  figures=$("$tools/bench_time" "${args[@]}" -- "$@")
-  read -r median least cpu_median cpu_least <<<"$figures"
-  wall[$name]=$(awk -v us="$median" 'BEGIN { printf "%.2f", us / 1000 }')
-  cpu[$name]=$(awk -v us="$cpu_median" 'BEGIN { printf "%.2f", us / 1000 }')
+  "$tools/bench_time" "${args[@]}" -- "$@"
 }
 
-# (1) No-op builds: every object newer than its source.
-(cd "$work" && "$zel" MAIN >/dev/null)
-time_it noop_c "$work" 0 "" "$zel" MAIN /C
-time_it noop_link "$work" 0 "" "$zel" MAIN
-time_it noop_make "$work" 0 "" make -r -j1
-time_it noop_ninja "$work" 0 "" ninja -j1
+# The measurements, in the order of a round. The full builds come first and
+# ninja's last, so that the no-op builds after them find every object newer
+# than its source and ninja's log up to date.
+measurements=(full_zel full_make full_floor full_ninja noop_c noop_link noop_make noop_ninja listing usage empty)
+run_one() {
+  case $1 in
+    # (2) Full builds of the 40 sources and the link, and the floor: the
+    # same 41 tool runs started one after another by a program that does
+    # nothing else.
+    full_zel) sample "$work" 0 "$clean" "$zel" MAIN ;;
+    full_make) sample "$work" 0 "$clean" make -r -j1 ;;
+    full_floor) sample "$work" 0 "$clean" "$tools/bench_floor" floor.txt ;;
+    full_ninja) sample "$work" 0 "$clean" ninja -j1 ;;
+    # (1) No-op builds: every object newer than its source.
+    noop_c) sample "$work" 0 "" "$zel" MAIN /C ;;
+    noop_link) sample "$work" 0 "" "$zel" MAIN ;;
+    noop_make) sample "$work" 0 "" make -r -j1 ;;
+    noop_ninja) sample "$work" 0 "" ninja -j1 ;;
+    # (3) The listing converter: the compile fails and the driver turns the
+    # listing into the report (status 1, the compiler's).
+    listing) sample "$scratch/LIST" 1 "" "$zel" BIG ;;
+    # (4) Start-up to the usage text (status 16), in a directory without
+    # ZEL.CFG, beside the start of an empty static program.
+    usage) sample "$scratch" 16 "" "$zel" ;;
+    empty) sample "$scratch" 1 "" "$scratch/BIN/EMPTY.EXE" ;;
+  esac
+}
 
-# (2) Full builds of the 40 sources and the link, and the floor: the same
-# 41 tool runs started one after another by a program that does nothing else.
-time_it full_zel "$work" 0 "$clean" "$zel" MAIN
-time_it full_make "$work" 0 "$clean" make -r -j1
-time_it full_ninja "$work" 0 "$clean" ninja -j1
-time_it full_floor "$work" 0 "$clean" "$tools/bench_floor" floor.txt
+# Rounds of every measurement, so that a change in the machine's load falls
+# on all of them alike; round 0 is the warm-up.
+samples="$scratch/samples"
+mkdir "$samples"
+for round in $(seq 0 "$count"); do
+  for name in "${measurements[@]}"; do
+    figures=$(run_one "$name")
+    [ "$round" -gt 0 ] && echo "$figures" >>"$samples/$name"
+  done
+done
 
-# (3) The listing converter: the compile fails and the driver turns the
-# listing into the report (status 1, the compiler's).
-time_it listing "$scratch/LIST" 1 "" "$zel" BIG
-
-# (4) Start-up to the usage text (status 16), in a directory without
-# ZEL.CFG, beside the start of an empty static program.
-time_it usage "$scratch" 16 "" "$zel"
-time_it empty "$scratch" 1 "" "$scratch/BIN/EMPTY.EXE"
+# The median of a column of a measurement's samples, in ms.
+median() {  # median NAME COLUMN
+  cut -d' ' -f"$2" "$samples/$1" | sort -n |
+    awk '{ v[NR] = $1 } END { m = NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2; printf "%.2f", m / 1000 }'
+}
+declare -A wall cpu
+for name in "${measurements[@]}"; do
+  wall[$name]=$(median "$name" 1)
+  cpu[$name]=$(median "$name" 3)
+done
 
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
 percent() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%+.1f%%", (a / b - 1) * 100 }'; }
 
 echo "Machine: $(nproc) CPUs, $(grep -m1 'model name' /proc/cpuinfo | sed 's/.*: //'), Linux $(uname -r);" \
   "load average $(cut -d' ' -f1-3 /proc/loadavg) at the end"
-echo "Medians of $count runs after a warm-up, wall-clock ms (CPU ms, children included, in brackets)."
+echo "Medians of $count rounds after a warm-up round, wall-clock ms (CPU ms, children included, in brackets)."
 echo
 echo "| Measurement | zel | make -j1 | ninja -j1 | floor | zel/make | zel/ninja | zel/floor |"
 echo "|---|---|---|---|---|---|---|---|"
