@@ -137,14 +137,30 @@ bool SameStatus(const struct stat& a, const struct stat& b) {
 
 // The DOS names in a directory, from a listing still valid or read anew;
 // null when the directory cannot be read.
-const std::vector<std::string>* DosNamesIn(const std::string& hostDir) {
-  const char* path = hostDir.empty() ? "/" : hostDir.c_str();
-  // The clock before the status: a change after the status was taken is
-  // stamped no earlier than this.
-  timespec now{};
-  clock_gettime(CLOCK_REALTIME_COARSE, &now);
+// A directory's status as taken for its listing, with the clock read just
+// before it: a change after the status was taken is stamped no earlier.
+struct DirectoryStatus {
+  timespec clock;
   struct stat status;
-  if (stat(path, &status) != 0) return nullptr;
+};
+
+bool TakeDirectoryStatus(const std::string& hostDir, DirectoryStatus& taken) {
+  taken.clock = timespec{};
+  clock_gettime(CLOCK_REALTIME_COARSE, &taken.clock);
+  return stat(hostDir.empty() ? "/" : hostDir.c_str(), &taken.status) == 0;
+}
+
+// `given`: the directory's status when the caller has just taken it.
+const std::vector<std::string>* DosNamesIn(const std::string& hostDir, const DirectoryStatus* given = nullptr) {
+  const char* path = hostDir.empty() ? "/" : hostDir.c_str();
+  DirectoryStatus taken;
+  if (given != nullptr) {
+    taken = *given;
+  } else if (!TakeDirectoryStatus(hostDir, taken)) {
+    return nullptr;
+  }
+  const timespec& now = taken.clock;
+  const struct stat& status = taken.status;
   for (Listing& listing : listings) {
     if (listing.hostDir == hostDir && SameStatus(listing.status, status)) return &listing.dosNames;
   }
@@ -175,14 +191,15 @@ const std::vector<std::string>* DosNamesIn(const std::string& hostDir) {
 
 // `tryExact` false: the exact name is known to be missing already.
 bool LookUpEntry(const std::string& hostDir, const std::string& component, std::string& hostName,
-                 bool& known, struct stat& info, bool tryExact = true) {
+                 bool& known, struct stat& info, bool tryExact = true,
+                 const DirectoryStatus* dirStatus = nullptr) {
   known = false;
   if (tryExact && lstat(JoinHost(hostDir, component).c_str(), &info) == 0) {
     hostName = component;
     known = !S_ISLNK(info.st_mode);
     return true;
   }
-  const std::vector<std::string>* names = DosNamesIn(hostDir);
+  const std::vector<std::string>* names = DosNamesIn(hostDir, dirStatus);
   if (names == nullptr) return false;
   std::string want = UpperDos(component);
   bool found = false;
@@ -212,9 +229,11 @@ std::string ExactHostPath(const std::string& root, const std::vector<std::string
 // exists under its exact name and is a directory (the host went through
 // it), which is what the walk below would find one component at a time.
 // False when the walk is needed; `exactMissing` then says that the exact
-// path was looked up and is not there.
+// path was looked up and is not there, and `dirFound` that the directory
+// before the last component was found under its exact names, a directory
+// that is no link (the walk would find the same), with its status.
 bool ResolveExactly(const std::string& root, const std::vector<std::string>& parts, Resolved& result,
-                    bool& exactMissing) {
+                    bool& exactMissing, bool& dirFound, DirectoryStatus& dirStatus) {
   for (const std::string& part : parts) {
     if (&part != &parts.back() && !IsDosName(part)) return false;
   }
@@ -232,6 +251,10 @@ bool ResolveExactly(const std::string& root, const std::vector<std::string>& par
   struct stat info;
   if (lstat(path.c_str(), &info) != 0) {
     exactMissing = true;
+    dirStatus.clock = timespec{};
+    clock_gettime(CLOCK_REALTIME_COARSE, &dirStatus.clock);
+    dirFound = lstat(dir.empty() ? "/" : dir.c_str(), &dirStatus.status) == 0 &&
+               S_ISDIR(dirStatus.status.st_mode);
     return false;
   }
   result.hostDir = dir;
@@ -305,7 +328,22 @@ Resolved Resolve(const std::string& dosName) {
   std::vector<std::string> parts = Components(full);
   for (std::string& part : parts) part = ShortenedDosName(part);
   bool exactMissing = false;
-  if (ResolveExactly(hostDir, parts, result, exactMissing)) return result;
+  bool dirFound = false;
+  DirectoryStatus dirStatus;
+  if (ResolveExactly(hostDir, parts, result, exactMissing, dirFound, dirStatus)) return result;
+  if (dirFound) {
+    // Only the last component is missing under its exact name.
+    result.hostDir = ExactHostPath(hostDir, parts);
+    result.lastName = parts.back();
+    std::string hostName;
+    if (LookUpEntry(result.hostDir, parts.back(), hostName, result.statusKnown, result.status, false, &dirStatus)) {
+      result.exists = true;
+      result.hostPath = JoinHost(result.hostDir, hostName);
+    } else {
+      result.hostPath = JoinHost(result.hostDir, parts.back());
+    }
+    return result;
+  }
   for (size_t i = 0; i + 1 < parts.size(); ++i) {
     std::string hostName;
     bool known = false;
