@@ -170,8 +170,8 @@ void StartFile(TextFile& file, int32_t handle, TextMode mode, bool standard, con
 struct LineEndTable {
   bool entries[256];
   constexpr LineEndTable() : entries() {
-    entries['\r'] = true;
-    entries['\n'] = true;
+    entries[static_cast<uint8_t>('\r')] = true;
+    entries[static_cast<uint8_t>('\n')] = true;
     entries[ctrlZ] = true;
   }
   constexpr bool operator[](uint8_t byte) const { return entries[byte]; }
