@@ -166,6 +166,18 @@ void StartFile(TextFile& file, int32_t handle, TextMode mode, bool standard, con
   file.softEnd = false;
 }
 
+// The bytes that end a line or the file: CR, LF and Ctrl-Z.
+struct LineEndTable {
+  bool entries[256];
+  constexpr LineEndTable() : entries() {
+    entries[static_cast<uint8_t>('\r')] = true;
+    entries[static_cast<uint8_t>('\n')] = true;
+    entries[ctrlZ] = true;
+  }
+  constexpr bool operator[](uint8_t byte) const { return entries[byte]; }
+};
+constexpr LineEndTable endsLine;
+
 // The next byte of the file, or -1 at its physical end.
 int PeekByte(TextFile& file) {
   if (file.bufferPosition < file.bufferFill) return file.buffer[file.bufferPosition];
@@ -236,17 +248,30 @@ void ReadLineBytes(TextFile& file, uint8_t* bytes, uint16_t capacity, uint16_t& 
   for (;;) {
     int byte = PeekByte(file);
     if (byte < 0) return;
+    // The bytes of the line in the buffer, up to its end or the buffer's,
+    // in one pass; the bytes past the capacity are skipped.
+    const uint8_t* buffer = file.buffer;
+    uint16_t start = file.bufferPosition;
+    uint16_t end = start;
+    uint16_t fill = file.bufferFill;
+    while (end < fill && !endsLine[buffer[end]]) ++end;
+    uint16_t room = static_cast<uint16_t>(capacity - length);
+    uint16_t take = static_cast<uint16_t>(end - start) < room ? static_cast<uint16_t>(end - start) : room;
+    // `bytes` is never the file's own buffer.
+    uint8_t* __restrict out = bytes + length;
+    const uint8_t* __restrict in = buffer + start;
+    for (uint16_t i = 0; i < take; ++i) out[i] = in[i];
+    length = static_cast<uint16_t>(length + take);
+    file.bufferPosition = end;
+    if (end == file.bufferFill) continue;  // the line goes on in the next block
+    byte = file.buffer[end];
     if (byte == ctrlZ) {
       file.softEnd = true;
       return;
     }
     ++file.bufferPosition;
-    if (byte == '\r') {
-      if (PeekByte(file) == '\n') ++file.bufferPosition;
-      return;
-    }
-    if (byte == '\n') return;
-    if (length < capacity) bytes[length++] = static_cast<uint8_t>(byte);
+    if (byte == '\r' && PeekByte(file) == '\n') ++file.bufferPosition;
+    return;
   }
 }
 

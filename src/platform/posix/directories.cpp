@@ -1,6 +1,7 @@
 // The current drive and the current directory of each drive. Changing the
 // directory also moves the host working directory, so that children start
 // where the driver stands.
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <string>
@@ -28,20 +29,41 @@ NameText CurrentDirectory() {
 
 namespace {
 
+// The directory the driver last moved the host working directory to, by
+// device and inode. While the driver holds a directory as its working
+// directory, no other directory can take its inode number, so a target of
+// the same numbers is the working directory already.
+struct HostDirectory {
+  bool known = false;
+  dev_t device = 0;
+  ino_t inode = 0;
+};
+HostDirectory hostDirectory;
+
 // Moves the host working directory to where a drive's directory lies.
 uint16_t EnterHost(uint8_t letter, const std::string& directory) {
   std::string dos = std::string(1, static_cast<char>(letter)) + ":" + directory;
   host::Resolved where = host::Resolve(dos);
   uint8_t attributes = 0;
-  if (where.error != dosOk || !where.exists || !host::Attributes(where.hostPath, attributes) ||
+  if (where.error != dosOk || !where.exists || !host::BasicAttributes(where, attributes) ||
       (attributes & attrDirectory) == 0) {
     return dosPathNotFound;
   }
+  if (where.statusKnown && hostDirectory.known && where.status.st_dev == hostDirectory.device &&
+      where.status.st_ino == hostDirectory.inode) {
+    return dosOk;  // there already
+  }
+  hostDirectory.known = false;
   if (chdir(where.hostPath.c_str()) != 0) return host::DosErrorOf(errno);
+  if (where.statusKnown) hostDirectory = {true, where.status.st_dev, where.status.st_ino};
   return dosOk;
 }
 
 }  // namespace
+
+namespace host {
+void ForgetHostDirectory() { hostDirectory = HostDirectory(); }
+}  // namespace host
 
 uint16_t ChangeDirectory(const DosName& path) {
   DosName text = path;

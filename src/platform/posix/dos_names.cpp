@@ -64,6 +64,21 @@ std::string UpperDos(const std::string& text) {
   return out;
 }
 
+bool UpperDosEquals(const char* text, size_t length, const std::string& upper) {
+  if (length != upper.size()) return false;
+  for (size_t i = 0; i < length; ++i) {
+    unsigned char byte = static_cast<unsigned char>(text[i]);
+    if (IsLeadByte(byte)) {
+      if (upper[i] != text[i]) return false;
+      if (++i < length && upper[i] != text[i]) return false;
+      continue;
+    }
+    if (byte >= 'a' && byte <= 'z') byte = static_cast<unsigned char>(byte - 'a' + 'A');
+    if (static_cast<unsigned char>(upper[i]) != byte) return false;
+  }
+  return true;
+}
+
 namespace {
 
 // True when the name is made of the bytes DOS allows, with at most one dot

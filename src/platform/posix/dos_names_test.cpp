@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "platform/posix/host.h"
 
 namespace zel {
@@ -16,6 +18,23 @@ TEST(WildcardMatchesTest, APatternWithABadByteMatchesNothing) {
   EXPECT_FALSE(host::WildcardMatches("* .BAS", "S.BAS"));
   EXPECT_FALSE(host::WildcardMatches("*\\\\.BAS", "S.BAS"));
   EXPECT_FALSE(host::WildcardMatches("*.B|S", "S.BAS"));
+}
+
+// The lookup compares host names with UpperDosEquals instead of building
+// the upper-case text; both must agree on every name, double-byte ones too.
+TEST(UpperDosEqualsTest, AgreesWithUpperDos) {
+  const std::string names[] = {"", "a", "A", "prog.bas", "PROG.BAS", "Prog.Bas", "z{", "\x95" "a.bas", "\x95" "A.BAS",
+                               "\x95", "a\x95", "\xE0\x81" "x", "@[`{"};
+  for (const std::string& name : names) {
+    for (const std::string& other : names) {
+      std::string upper = host::UpperDos(other);
+      EXPECT_EQ(host::UpperDosEquals(name.data(), name.size(), upper), host::UpperDos(name) == upper)
+          << name << " / " << other;
+    }
+  }
+  // The byte after a lead byte is not upper-cased: "\x95a" is no "\x95A".
+  EXPECT_FALSE(host::UpperDosEquals("\x95" "a", 2, "\x95" "A"));
+  EXPECT_TRUE(host::UpperDosEquals("\x95" "a", 2, "\x95" "a"));
 }
 
 }  // namespace

@@ -177,6 +177,9 @@ bool StartHost(int argc, char** argv, std::string& error) {
   state = HostState();
   ResetProcessState();
   ResetTextFiles();
+  ForgetTranslations();
+  ForgetHostDirectory();
+  ForgetListings();
   GuardStandardStreams();
   state.arguments = SplitArguments(argc, argv);
   char exe[PATH_MAX];

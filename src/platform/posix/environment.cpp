@@ -2,7 +2,10 @@
 // way (absolute directories separated by ':') become ';'-separated DOS
 // paths through the drive map, and a host COMSPEC becomes a DOS path, so a
 // user keeps the normal host PATH and tools are still found on it.
+#include <string.h>
+
 #include <string>
+#include <vector>
 
 #include "common/upper_case.h"
 #include "platform/backend.h"
@@ -56,17 +59,41 @@ std::string TranslateValue(const std::string& name, const std::string& value) {
   return value;
 }
 
+// The translations made in this run. The environment is the driver's own
+// and fixed from its start, as on DOS, so each variable is translated once
+// per run; the raw value is kept beside it, and a value changed since (only
+// tests change it) is translated anew.
+struct Translation {
+  std::string name;
+  std::string raw;
+  std::string value;
+};
+std::vector<Translation> translations;
+
+const std::string& TranslatedValue(const std::string& name, const std::string& raw) {
+  for (const Translation& known : translations) {
+    if (known.name == name && known.raw == raw) return known.value;
+  }
+  translations.push_back({name, raw, TranslateValue(name, raw)});
+  return translations.back().value;
+}
+
 }  // namespace
+
+namespace host {
+void ForgetTranslations() { translations.clear(); }
+}  // namespace host
 
 LineText GetEnvironment(const LineText& name) {
   LineText wanted = name;
   UpperCaseInPlace(wanted);
   std::string key(wanted.Text(), wanted.Length());
+  // No variable's name holds '=' or a zero byte.
+  if (key.find_first_of(std::string("=\0", 2)) != std::string::npos) return LineText();
   for (char** entry = environ; entry != nullptr && *entry != nullptr; ++entry) {
-    std::string text = *entry;
-    size_t equals = text.find('=');
-    if (equals == std::string::npos || text.compare(0, equals, key) != 0 || equals != key.size()) continue;
-    std::string value = TranslateValue(key, text.substr(equals + 1));
+    const char* text = *entry;
+    if (strncmp(text, key.c_str(), key.size()) != 0 || text[key.size()] != '=') continue;
+    const std::string& value = TranslatedValue(key, text + key.size() + 1);
     LineText result;
     result.AppendBytes(reinterpret_cast<const uint8_t*>(value.data()), value.size());
     return result;

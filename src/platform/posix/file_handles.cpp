@@ -32,7 +32,7 @@ uint16_t OpenReadHandle(const DosName& name, int32_t& handle) {
   host::Resolved where = host::Resolve(std::string(name.Text(), name.Length()));
   if (where.error != dosOk) return where.error;
   struct stat info;
-  if (!where.exists || host::HasWildcards(where.lastName) || stat(where.hostPath.c_str(), &info) != 0) {
+  if (!where.exists || host::HasWildcards(where.lastName) || !host::StatusOf(where, info)) {
     return dosFileNotFound;
   }
   // Only regular files and devices can be read; an owner without read
@@ -54,13 +54,14 @@ uint16_t CreateWriteHandle(const DosName& name, int32_t& handle) {
   std::string target = where.hostPath;
   if (where.exists) {
     uint8_t attributes = 0;
-    if (!host::Attributes(target, attributes)) return dosAccessDenied;
+    if (!host::BasicAttributes(where, attributes)) return dosAccessDenied;
     if ((attributes & (attrDirectory | attrReadOnly)) != 0) return dosAccessDenied;
   } else {
     if (host::DirectoryRefusesChanges(where.hostDir)) return dosAccessDenied;
     // DOS keeps names in upper case.
     target = where.hostDir + "/" + host::UpperDos(where.lastName);
   }
+  host::ForgetChangingListings();
   int fd = open(target.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
   if (fd < 0) return host::DosErrorOf(errno);
   handle = fd;

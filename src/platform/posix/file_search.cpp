@@ -33,7 +33,14 @@ uint16_t FindEntry(const std::string& name, uint8_t mask) {
   if (where.lastName.empty()) return dosNoMoreFiles;  // "C:\WORK\" names no entry
   if (!host::HasWildcards(where.lastName)) {
     uint8_t attributes = 0;
-    if (!where.exists || !host::Attributes(where.hostPath, attributes)) return dosNoMoreFiles;
+    // A mask that admits hidden and system entries needs no more than the
+    // directory bit.
+    bool admitsHiddenSystem = (mask & (attrHidden | attrSystem)) == (attrHidden | attrSystem);
+    if (!where.exists) return dosNoMoreFiles;
+    if (admitsHiddenSystem ? !host::BasicAttributes(where, attributes)
+                           : !host::Attributes(where.hostPath, attributes)) {
+      return dosNoMoreFiles;
+    }
     return MaskAdmits(attributes, mask) ? dosOk : dosNoMoreFiles;
   }
   DIR* dir = opendir(where.hostDir.empty() ? "/" : where.hostDir.c_str());
@@ -96,11 +103,12 @@ uint16_t EraseFile(const DosName& name) {
   if (where.error != dosOk) return where.error;
   if (!where.exists || host::HasWildcards(where.lastName)) return dosFileNotFound;
   uint8_t attributes = 0;
-  if (!host::Attributes(where.hostPath, attributes)) return dosFileNotFound;
+  if (!host::BasicAttributes(where, attributes)) return dosFileNotFound;
   // A read-only file refuses to go, also for a host user (root) who could
   // remove it.
   if ((attributes & (attrDirectory | attrReadOnly)) != 0) return dosAccessDenied;
   if (host::DirectoryRefusesChanges(where.hostDir)) return dosAccessDenied;
+  host::ForgetChangingListings();
   if (unlink(where.hostPath.c_str()) != 0) return host::DosErrorOf(errno);
   return dosOk;
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <string>
 
@@ -64,6 +65,30 @@ TEST_F(LookupTest, ExactNameFirstThenTheFirstCaseInsensitiveMatchInByteOrder) {
   EXPECT_EQ(FirstLine("prog.bas"), "exact");
   EXPECT_EQ(FirstLine("OTHER.TXT"), "other-1");  // "O" sorts before "o"
   EXPECT_EQ(FirstLine("c:\\work\\other.txt"), "other-1");
+}
+
+// A directory read for a name that is not there under its exact name is
+// read again after it changed, whoever changed it: the driver, a program it
+// ran, or another program.
+TEST_F(LookupTest, ANameLookedForBeforeItWasMadeIsFoundAfterwards) {
+  box.WriteFile("work/other.txt", "x");
+  Start();
+  EXPECT_NE(Find("LATE.TXT", attrAnyFile), dosOk);
+  // Past any clock tick of the host, so that the change gets a new time.
+  usleep(20000);
+  box.WriteFile("work/late.txt", "late");
+  EXPECT_EQ(Find("LATE.TXT", attrAnyFile), dosOk);
+  EXPECT_EQ(FirstLine("LATE.TXT"), "late");
+  usleep(20000);
+  ASSERT_EQ(unlink(box.Host("work/late.txt").c_str()), 0);
+  EXPECT_NE(Find("LATE.TXT", attrAnyFile), dosOk);
+  // The driver's own changes are seen at once.
+  usleep(20000);
+  box.WriteFile("work/mine.txt", "mine");
+  EXPECT_EQ(Find("MINE.TXT", attrAnyFile), dosOk);
+  EXPECT_EQ(EraseFile("MINE.TXT"), dosOk);
+  EXPECT_FALSE(box.Exists("work/mine.txt"));
+  EXPECT_NE(Find("MINE.TXT", attrAnyFile), dosOk);
 }
 
 TEST_F(LookupTest, DirectoriesAreLookedUpWithoutRegardToCase) {

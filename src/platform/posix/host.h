@@ -4,6 +4,7 @@
 #define ZEL_PLATFORM_POSIX_HOST_H
 
 #include <stdint.h>
+#include <sys/stat.h>
 
 #include <string>
 #include <vector>
@@ -23,6 +24,8 @@ bool IsDosName(const std::string& name);
 bool IsLongDosName(const std::string& name);
 // Upper-cases a-z, leaving each double-byte character alone.
 std::string UpperDos(const std::string& text);
+// True when UpperDos of the `length` bytes of `text` is `upper`.
+bool UpperDosEquals(const char* text, size_t length, const std::string& upper);
 // True when a DOS name pattern (* and ? allowed) matches an 8.3 name.
 bool WildcardMatches(const std::string& pattern, const std::string& name);
 bool HasWildcards(const std::string& name);
@@ -43,6 +46,10 @@ struct Resolved {
   std::string hostPath;     // the entry, or where a new one would be created
   std::string hostDir;      // the directory that holds it
   std::string lastName;     // the DOS name of the last component (upper case)
+  // The entry's status when the lookup already had it: the entry was found
+  // under its exact name and is no link, so stat would give the same.
+  bool statusKnown = false;
+  struct stat status = {};
 };
 // Resolves a DOS name (relative or full) to the host. Every directory on
 // the way must exist; the last component may be missing.
@@ -54,6 +61,13 @@ bool LookUp(const std::string& hostDir, const std::string& component, std::strin
 
 // The DOS attributes of a host entry (stat is followed through links).
 bool Attributes(const std::string& hostPath, uint8_t& attributes);
+// The host status of a resolved entry (followed through links): the one
+// the lookup found when it has it, else a new stat.
+bool StatusOf(const Resolved& where, struct stat& status);
+// The attributes of a resolved entry without the hidden and system bits
+// (directory, read-only, archive), for callers that look at no others:
+// they need no extended attribute read.
+bool BasicAttributes(const Resolved& where, uint8_t& attributes);
 
 // True when a host directory's owner has no write permission: the DOS view
 // then refuses new entries in it and the removal of entries, also for a
@@ -74,6 +88,16 @@ bool StandardOutputWasClosed();
 
 // The memory block, the last completion value and the vectors as at start.
 void ResetProcessState();
+// No environment value translated yet, as at the start of a run.
+void ForgetTranslations();
+// No directory listing kept, as at the start of a run.
+void ForgetListings();
+// Only the listings of directories unchanged for a while kept: called
+// whenever the driver creates or erases a file or runs a program.
+void ForgetChangingListings();
+// The host working directory not yet moved by the driver, as at the start
+// of a run (or after a test moved it itself).
+void ForgetHostDirectory();
 
 }  // namespace host
 }  // namespace zel

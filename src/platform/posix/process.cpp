@@ -65,7 +65,7 @@ void ExecuteProgram(const DosName& path, const LineText& tail) {
   }
   host::Resolved where = host::Resolve(std::string(path.Text(), path.Length()));
   uint8_t attributes = 0;
-  if (where.error != dosOk || !where.exists || !host::Attributes(where.hostPath, attributes)) {
+  if (where.error != dosOk || !where.exists || !host::BasicAttributes(where, attributes)) {
     lastDosError = where.error == dosPathNotFound ? dosPathNotFound : dosFileNotFound;
     return;
   }
@@ -96,6 +96,7 @@ void ExecuteProgram(const DosName& path, const LineText& tail) {
 
   FlushStandardOutput();  // the driver's lines stand before the child's
   pid_t child = 0;
+  host::ForgetChangingListings();  // the child may change any directory
   int error = posix_spawn(&child, where.hostPath.c_str(), nullptr, nullptr, argv.data(), envp.data());
   if (error != 0) {
     lastDosError = host::DosErrorOf(error);
