@@ -100,8 +100,6 @@ std::string ShortenedDosName(const std::string& part) {
 
 namespace {
 
-// LookUp, also giving the entry's status when the exact name's lstat found
-// an entry that is no link (`known`), which spares its caller a stat.
 // The DOS names in host directories, as read for case-insensitive
 // lookups. A listing is used again only while the directory's status
 // (device, inode, size, modification and change times) is what it was just
@@ -135,8 +133,6 @@ bool SameStatus(const struct stat& a, const struct stat& b) {
          a.st_ctim.tv_sec == b.st_ctim.tv_sec && a.st_ctim.tv_nsec == b.st_ctim.tv_nsec;
 }
 
-// The DOS names in a directory, from a listing still valid or read anew;
-// null when the directory cannot be read.
 // A directory's status as taken for its listing, with the clock read just
 // before it: a change after the status was taken is stamped no earlier.
 struct DirectoryStatus {
@@ -150,7 +146,9 @@ bool TakeDirectoryStatus(const std::string& hostDir, DirectoryStatus& taken) {
   return stat(hostDir.empty() ? "/" : hostDir.c_str(), &taken.status) == 0;
 }
 
-// `given`: the directory's status when the caller has just taken it.
+// The DOS names in a directory, from a listing still valid or read anew;
+// null when the directory cannot be read. `given`: the directory's status
+// when the caller has just taken it.
 const std::vector<std::string>* DosNamesIn(const std::string& hostDir, const DirectoryStatus* given = nullptr) {
   const char* path = hostDir.empty() ? "/" : hostDir.c_str();
   DirectoryStatus taken;
@@ -189,6 +187,8 @@ const std::vector<std::string>* DosNamesIn(const std::string& hostDir, const Dir
   return &reused.dosNames;
 }
 
+// LookUp, also giving the entry's status when the exact name's lstat found
+// an entry that is no link (`known`), which spares its caller a stat.
 // `tryExact` false: the exact name is known to be missing already.
 bool LookUpEntry(const std::string& hostDir, const std::string& component, std::string& hostName,
                  bool& known, struct stat& info, bool tryExact = true,
