@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "platform/posix/host.h"
+#include "platform/common/dos_names.h"
 
 namespace zel {
 namespace {
