@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Compiles every source above the platform layer as freestanding code (no
+# Compiles every source above the platform layer, and the host-independent
+# sources of the platform layer itself, as freestanding code (no
 # hosted headers, no exceptions, no RTTI) and checks that the objects need no
 # symbol but the DOS services of src/platform and the compiler's memory
 # helpers: no heap, no exceptions, no iostreams, no C library.
@@ -14,7 +15,7 @@ flags=(-std=c++17 -ffreestanding -fno-exceptions -fno-rtti -fno-threadsafe-stati
        -fno-asynchronous-unwind-tables -nostdinc -nostdinc++ -isystem "$compiler_include"
        -I "$top/src" -Wall -Wextra -Werror -O1 -c)
 count=0
-for f in "$top"/src/{common,driver,build,report,launch}/*.cpp; do
+for f in "$top"/src/{common,driver,build,report,launch}/*.cpp "$top"/src/platform/*.cpp; do
   [ -e "$f" ] || continue
   case "$f" in *_test.cpp) continue ;; esac
   name=$(echo "${f#"$top"/src/}" | tr '/' '_')

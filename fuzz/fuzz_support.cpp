@@ -13,6 +13,7 @@
 #include "common/driver_state.h"
 #include "common/lead_byte.h"
 #include "platform/dos_services.h"
+#include "platform/file_handles.h"
 #include "platform/posix/host.h"
 #include "report/include_stack.h"
 
@@ -107,12 +108,12 @@ std::string ReadScratchFile(const std::string& relative) {
 }
 
 void ResetCapture() {
-  host::FlushStandardOutput();
+  FlushStandardOutput();
   if (ftruncate(1, 0) != 0 || lseek(1, 0, SEEK_SET) != 0) Die("capture reset");
 }
 
 std::string CapturedOutput() {
-  host::FlushStandardOutput();
+  FlushStandardOutput();
   std::ifstream in(capturePath, std::ios::binary);
   std::ostringstream text;
   text << in.rdbuf();

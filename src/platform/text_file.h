@@ -24,7 +24,7 @@ constexpr uint16_t textBufferSize = 4096;
 enum class TextMode : uint8_t { closed, reading, writing };
 
 struct TextFile {
-  int32_t handle;
+  int32_t handle;  // the backend's; unused for the standard streams
   TextMode mode;
   bool standardStream;  // standard input or output: never closed by us
   DosName name;         // for error messages

@@ -1,11 +1,12 @@
 #include "platform/dos_services.h"
+#include "platform/file_handles.h"
 #include "platform/posix/host.h"
 #include "support/program_end.h"
 
 namespace zel {
 
 void EndProgram(uint16_t haltCode) {
-  host::FlushStandardOutput();
+  FlushStandardOutput();
   throw testing::ProgramEnded{haltCode};
 }
 

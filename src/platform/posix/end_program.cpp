@@ -3,12 +3,13 @@
 #include <unistd.h>
 
 #include "platform/dos_services.h"
+#include "platform/file_handles.h"
 #include "platform/posix/host.h"
 
 namespace zel {
 
 void EndProgram(uint16_t haltCode) {
-  host::FlushStandardOutput();
+  FlushStandardOutput();
   _exit(haltCode & 0xFF);
 }
 

@@ -62,10 +62,6 @@ bool StandardOutputWasClosed();
 
 // The memory block, the last completion value and the vectors as at start.
 void ResetProcessState();
-// Standard output empty and working, as at the start of a run.
-void ResetTextFiles();
-// Writes out what standard output holds.
-void FlushStandardOutput();
 
 }  // namespace host
 }  // namespace zel

@@ -11,6 +11,7 @@
 
 #include "platform/common/dos_memory.h"
 #include "platform/dos_services.h"
+#include "platform/file_handles.h"
 #include "platform/posix/host.h"
 #include "platform/text_file.h"
 
@@ -83,7 +84,7 @@ void ExecuteProgram(const DosName& path, const LineText& tail) {
   envp.push_back(&cmdline[0]);
   envp.push_back(nullptr);
 
-  host::FlushStandardOutput();  // the driver's lines stand before the child's
+  FlushStandardOutput();  // the driver's lines stand before the child's
   pid_t child = 0;
   int error = posix_spawn(&child, where.hostPath.c_str(), nullptr, nullptr, argv.data(), envp.data());
   if (error != 0) {

@@ -1,17 +1,11 @@
-// Text files over host file descriptors, with the DOS reading rules, and
-// standard output that shows each line at once.
-#include <errno.h>
-#include <fcntl.h>
-#include <stdio.h>
-#include <sys/stat.h>
-#include <time.h>
-#include <unistd.h>
-
-#include <string>
+// Text files over the backend's file handles: buffering, the DOS reading
+// rule, standard output that shows each line at once, and the end of the run
+// on an input/output failure. Host-independent and freestanding, so every
+// backend shares it.
+#include "platform/text_file.h"
 
 #include "platform/dos_services.h"
-#include "platform/posix/host.h"
-#include "platform/text_file.h"
+#include "platform/file_handles.h"
 
 namespace zel {
 
@@ -19,13 +13,14 @@ namespace {
 
 constexpr uint8_t ctrlZ = 0x1A;
 
-TextFile standardOutput = [] {
+// Standard output is open from the start, before any run sets the DOS view.
+TextFile OpenStandardOutput() {
   TextFile file{};
-  file.handle = 1;
   file.mode = TextMode::writing;
   file.standardStream = true;
   return file;
-}();
+}
+TextFile standardOutput = OpenStandardOutput();
 bool ending = false;  // an input/output failure is being reported
 
 // The files open for writing (other than standard output), so that an
@@ -50,6 +45,28 @@ void ForgetWritten(TextFile* file) {
   }
 }
 
+// The standard streams are the backend's own handles, asked for when used.
+int32_t HandleOf(const TextFile& file) {
+  if (!file.standardStream) return file.handle;
+  return file.mode == TextMode::reading ? StandardInputHandle() : StandardOutputHandle();
+}
+
+// Writes all of the buffer; false when the host took no more.
+bool WriteAll(TextFile& file, uint16_t& error) {
+  uint16_t done = 0;
+  error = dosOk;
+  while (done < file.bufferFill) {
+    uint16_t written = 0;
+    error = WriteHandle(HandleOf(file), file.buffer + done, static_cast<uint16_t>(file.bufferFill - done),
+                        written);
+    if (error == dosOk && written == 0) error = dosDiskFull;
+    if (error != dosOk) break;
+    done = static_cast<uint16_t>(done + written);
+  }
+  file.bufferFill = 0;
+  return error == dosOk;
+}
+
 // Writes out and closes every other file open for writing. A failure here
 // is not reported: the first failure is the one the message names.
 void KeepOtherFiles(const TextFile& failed) {
@@ -57,16 +74,10 @@ void KeepOtherFiles(const TextFile& failed) {
     TextFile* file = slot;
     slot = nullptr;
     if (file == nullptr || file == &failed || file->mode != TextMode::writing) continue;
-    uint16_t done = 0;
-    while (done < file->bufferFill) {
-      ssize_t n = write(file->handle, file->buffer + done, file->bufferFill - done);
-      if (n < 0 && errno == EINTR) continue;
-      if (n <= 0) break;
-      done = static_cast<uint16_t>(done + n);
-    }
-    file->bufferFill = 0;
+    uint16_t ignored = 0;
+    WriteAll(*file, ignored);
     file->mode = TextMode::closed;
-    close(file->handle);
+    CloseHandle(file->handle);
   }
 }
 
@@ -83,61 +94,68 @@ const char* DescriptionOf(uint16_t error) {
   }
 }
 
+template <uint16_t Capacity>
+void AppendNumber(BoundedString<Capacity>& text, int32_t number) {
+  char digits[12];
+  int count = 0;
+  uint32_t rest = number < 0 ? 0u - static_cast<uint32_t>(number) : static_cast<uint32_t>(number);
+  do {
+    digits[count++] = static_cast<char>('0' + rest % 10);
+    rest /= 10;
+  } while (rest != 0);
+  if (number < 0) text.AppendByte('-');
+  while (count > 0) text.AppendByte(static_cast<uint8_t>(digits[--count]));
+}
+
 // An input or output failure on an open file ends the run at once, with a
 // message that names the file and the error.
 [[noreturn]] void IoFailure(TextFile& file, bool writing, uint16_t error) {
-  std::string name = file.standardStream ? (writing ? "standard output" : "standard input")
-                                         : std::string(file.name.Text(), file.name.Length());
-  std::string message = std::string(writing ? "Write error on " : "Read error on ") + name +
-                        ": " + DescriptionOf(error) + " (DOS error " + std::to_string(error) + ")";
+  LineText message;
+  message.Append(writing ? "Write error on " : "Read error on ");
+  if (file.standardStream) {
+    message.Append(writing ? "standard output" : "standard input");
+  } else {
+    message.Append(file.name);
+  }
+  message.Append(": ");
+  message.Append(DescriptionOf(error));
+  message.Append(" (DOS error ");
+  AppendNumber(message, error);
+  message.Append(")");
   bool outputFailed = writing && file.standardStream;
   if (!ending) KeepOtherFiles(file);
   if (!ending && !outputFailed) {
     ending = true;
     WriteConsoleLineEnd();
-    WriteConsole(message.c_str());
+    WriteConsole(message);
     WriteConsoleLineEnd();
   } else {
     // Standard output itself failed: standard error is the only place left
     // where the reason can still be seen.
-    message = "zel: " + message + "\n";
-    ssize_t ignored = write(2, message.data(), message.size());
-    (void)ignored;
+    LineText line;
+    line.Append("zel: ");
+    line.Append(message);
+    line.Append("\n");
+    WriteStandardError(line.Text(), line.Length());
   }
   ending = true;
   standardOutput.bufferFill = 0;
   EndProgram(10000);
 }
 
-uint16_t WriteError(int error) {
-  if (error == ENOSPC || error == EDQUOT || error == EFBIG) return dosDiskFull;
-  if (error == EBADF) return dosInvalidHandle;
-  return dosWriteFault;
-}
-
 void Flush(TextFile& file) {
-  uint16_t done = 0;
-  if (file.standardStream && host::StandardOutputWasClosed()) {
+  if (file.standardStream && StandardOutputClosed()) {
     if (file.bufferFill == 0) return;
     file.bufferFill = 0;
     IoFailure(file, true, dosInvalidHandle);
   }
-  while (done < file.bufferFill) {
-    ssize_t n = write(file.handle, file.buffer + done, file.bufferFill - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      int error = n < 0 ? errno : ENOSPC;
-      file.bufferFill = 0;
-      IoFailure(file, true, WriteError(error));
-    }
-    done = static_cast<uint16_t>(done + n);
-  }
-  file.bufferFill = 0;
+  uint16_t error = dosOk;
+  if (!WriteAll(file, error)) IoFailure(file, true, error);
 }
 
 TextFile& Target(TextFile& file) { return file.standardStream ? standardOutput : file; }
 
-void StartFile(TextFile& file, int handle, TextMode mode, bool standard, const DosName& name) {
+void StartFile(TextFile& file, int32_t handle, TextMode mode, bool standard, const DosName& name) {
   file.handle = handle;
   file.mode = mode;
   file.standardStream = standard;
@@ -152,33 +170,29 @@ void StartFile(TextFile& file, int handle, TextMode mode, bool standard, const D
 int PeekByte(TextFile& file) {
   if (file.bufferPosition < file.bufferFill) return file.buffer[file.bufferPosition];
   if (file.physicalEnd) return -1;
-  for (;;) {
-    ssize_t n = read(file.handle, file.buffer, textBufferSize);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) IoFailure(file, false, errno == EBADF ? dosInvalidHandle : dosReadFault);
-    file.bufferPosition = 0;
-    file.bufferFill = static_cast<uint16_t>(n);
-    if (n == 0) {
-      file.physicalEnd = true;
-      return -1;
-    }
-    return file.buffer[0];
+  uint16_t got = 0;
+  uint16_t error = ReadHandle(HandleOf(file), file.buffer, textBufferSize, got);
+  if (error != dosOk) IoFailure(file, false, error == dosInvalidHandle ? dosInvalidHandle : dosReadFault);
+  file.bufferPosition = 0;
+  file.bufferFill = got;
+  if (got == 0) {
+    file.physicalEnd = true;
+    return -1;
   }
+  return file.buffer[0];
 }
 
 }  // namespace
 
-namespace host {
 void ResetTextFiles() {
   ending = false;
-  standardOutput.bufferFill = 0;
+  StartFile(standardOutput, 0, TextMode::writing, true, DosName());
   for (TextFile*& slot : writtenFiles) slot = nullptr;  // records of an earlier run are gone
 }
 
 void FlushStandardOutput() {
   if (!ending) Flush(standardOutput);
 }
-}  // namespace host
 
 TextFile& StandardOutput() { return standardOutput; }
 
@@ -188,20 +202,9 @@ uint16_t OpenTextFile(TextFile& file, const DosName& name) {
     StartFile(file, 0, TextMode::reading, true, name);
     return dosOk;
   }
-  host::Resolved where = host::Resolve(std::string(name.Text(), name.Length()));
-  if (where.error != dosOk) return where.error;
-  struct stat info;
-  if (!where.exists || host::HasWildcards(where.lastName) || stat(where.hostPath.c_str(), &info) != 0) {
-    return dosFileNotFound;
-  }
-  // Only regular files and devices can be read; an owner without read
-  // permission is refused also where the host would let root read.
-  if (S_ISDIR(info.st_mode) || (!S_ISREG(info.st_mode) && !S_ISCHR(info.st_mode)) ||
-      (info.st_mode & S_IRUSR) == 0) {
-    return dosAccessDenied;
-  }
-  int handle = open(where.hostPath.c_str(), O_RDONLY | O_CLOEXEC);
-  if (handle < 0) return host::DosErrorOf(errno);
+  int32_t handle = 0;
+  uint16_t error = OpenReadHandle(name, handle);
+  if (error != dosOk) return error;
   StartFile(file, handle, TextMode::reading, false, name);
   return dosOk;
 }
@@ -209,24 +212,12 @@ uint16_t OpenTextFile(TextFile& file, const DosName& name) {
 uint16_t CreateTextFile(TextFile& file, const DosName& name) {
   file.mode = TextMode::closed;
   if (name.IsEmpty()) {
-    StartFile(file, 1, TextMode::writing, true, name);
+    StartFile(file, 0, TextMode::writing, true, name);
     return dosOk;
   }
-  host::Resolved where = host::Resolve(std::string(name.Text(), name.Length()));
-  if (where.error != dosOk) return where.error;
-  if (where.lastName.empty() || host::HasWildcards(where.lastName)) return dosAccessDenied;
-  std::string target = where.hostPath;
-  if (where.exists) {
-    uint8_t attributes = 0;
-    if (!host::Attributes(target, attributes)) return dosAccessDenied;
-    if ((attributes & (attrDirectory | attrReadOnly)) != 0) return dosAccessDenied;
-  } else {
-    if (host::DirectoryRefusesChanges(where.hostDir)) return dosAccessDenied;
-    // DOS keeps names in upper case.
-    target = where.hostDir + "/" + host::UpperDos(where.lastName);
-  }
-  int handle = open(target.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-  if (handle < 0) return host::DosErrorOf(errno);
+  int32_t handle = 0;
+  uint16_t error = CreateWriteHandle(name, handle);
+  if (error != dosOk) return error;
   StartFile(file, handle, TextMode::writing, false, name);
   RememberWritten(&file);
   return dosOk;
@@ -275,9 +266,9 @@ void WriteText(TextFile& file, const char* text) {
 }
 
 void WriteNumber(TextFile& file, int32_t number) {
-  char digits[12];
-  int n = snprintf(digits, sizeof digits, "%d", static_cast<int>(number));
-  WriteBytes(file, reinterpret_cast<const uint8_t*>(digits), static_cast<uint16_t>(n));
+  BoundedString<12> digits;
+  AppendNumber(digits, number);
+  WriteText(file, digits);
 }
 
 void WriteLineEnd(TextFile& file) {
@@ -287,16 +278,8 @@ void WriteLineEnd(TextFile& file) {
 }
 
 uint32_t GetFileStamp(TextFile& file) {
-  struct stat info;
-  if (file.mode == TextMode::closed || fstat(file.handle, &info) != 0) return 0;
-  struct tm local;
-  time_t seconds = info.st_mtime;
-  if (localtime_r(&seconds, &local) == nullptr) return 0;
-  int year = local.tm_year + 1900;
-  if (year < 1980 || year > 2107) return 0;  // outside what DOS can stamp
-  uint32_t date = static_cast<uint32_t>((year - 1980) << 9 | (local.tm_mon + 1) << 5 | local.tm_mday);
-  uint32_t time = static_cast<uint32_t>(local.tm_hour << 11 | local.tm_min << 5 | local.tm_sec / 2);
-  return date << 16 | time;
+  if (file.mode == TextMode::closed) return 0;
+  return HandleStamp(HandleOf(file));
 }
 
 void CloseTextFile(TextFile& file) {
@@ -310,7 +293,8 @@ void CloseTextFile(TextFile& file) {
   file.mode = TextMode::closed;
   ForgetWritten(&file);
   // A write can fail late, when the host writes the data out at the close.
-  if (close(file.handle) != 0 && errno != EINTR && writing) IoFailure(file, true, WriteError(errno));
+  uint16_t error = CloseHandle(file.handle);
+  if (error != dosOk && writing) IoFailure(file, true, error);
 }
 
 void WriteConsole(const char* text) { WriteText(standardOutput, text); }
