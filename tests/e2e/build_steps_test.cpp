@@ -3,7 +3,6 @@
 // C:\WORK current.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
-#include <sys/time.h>
 
 #include <fstream>
 #include <sstream>
@@ -81,9 +80,8 @@ class BuildStepsTest : public ::testing::Test {
     }
     return out;
   }
-  void SetTime(const std::string& relative, long secondsSinceEpoch) const {
-    struct timeval times[2] = {{secondsSinceEpoch, 0}, {secondsSinceEpoch, 0}};
-    ASSERT_EQ(utimes(dir_.Host(relative).c_str(), times), 0);
+  void SetTime(const std::string& relative, long long secondsSinceEpoch) const {
+    ASSERT_TRUE(dir_.SetModificationTime(relative, secondsSinceEpoch));
   }
 
   TempDosDirectory dir_;
@@ -257,8 +255,8 @@ TEST_F(BuildStepsTest, OptionAInTheThirdSourceBuildsAllFromThereAndSkipsTheLink)
 TEST_F(BuildStepsTest, DateChecks) {
   struct Case {
     const char* name;
-    long sourceTime;
-    long objectTime;  // 0: no object
+    long long sourceTime;
+    long long objectTime;  // 0: no object
     bool noDates;
     bool compiled;
   } cases[] = {

@@ -29,6 +29,9 @@ class TempDosDirectory {
   // The bytes of a file below the root, or "<missing>".
   std::string ReadFile(const std::string& relative) const;
   bool Exists(const std::string& relative) const;
+  // Sets the modification time of a file to a host time (seconds since
+  // 1970); false when it cannot be set.
+  bool SetModificationTime(const std::string& relative, long long hostSeconds) const;
   // Copies a file of the host (the zel binary, a stand-in tool) to a place
   // below the root, keeping it executable; gives its host path.
   std::string CopyIn(const std::string& hostFile, const std::string& relative) const;

@@ -16,9 +16,21 @@ namespace {
 
 constexpr size_t valueCapacity = 255;  // the longest value a DOS program is given
 
+// True when every component after the drive is a name DOS can hold.
+bool DosCanName(const std::string& path) {
+  size_t start = path.size() >= 2 && path[1] == ':' ? 2 : 0;
+  for (const std::string& part : host::SplitAt(path.substr(start), '\\')) {
+    if (!part.empty() && part != "." && part != ".." && !host::IsDosName(part)) return false;
+  }
+  return true;
+}
+
+// A path DOS can name stays as it is written; another is given in its
+// short form when it exists.
 std::string ShortForm(const std::string& path) {
   std::string dos;
-  return !path.empty() && host::DosPathOfHost(path, dos) ? dos : path;
+  if (DosCanName(path) || !host::DosPathOfHost(path, dos)) return path;
+  return dos;
 }
 
 // Each element in its short form; an element that would not fit whole into

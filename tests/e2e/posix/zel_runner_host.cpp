@@ -6,6 +6,7 @@
 #include <poll.h>
 #include <stdlib.h>
 #include <sys/stat.h>
+#include <sys/time.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -114,6 +115,11 @@ void TempDosDirectory::MakeDirectory(const std::string& relative) const {
 bool TempDosDirectory::Exists(const std::string& relative) const {
   struct stat info;
   return stat(Host(relative).c_str(), &info) == 0;
+}
+
+bool TempDosDirectory::SetModificationTime(const std::string& relative, long long hostSeconds) const {
+  struct timeval times[2] = {{static_cast<time_t>(hostSeconds), 0}, {static_cast<time_t>(hostSeconds), 0}};
+  return utimes(Host(relative).c_str(), times) == 0;
 }
 
 std::string TempDosDirectory::CopyIn(const std::string& hostFile, const std::string& relative) const {

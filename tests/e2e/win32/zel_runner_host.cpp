@@ -169,6 +169,17 @@ bool TempDosDirectory::Exists(const std::string& relative) const {
   return GetFileAttributesA(Host(relative).c_str()) != INVALID_FILE_ATTRIBUTES;
 }
 
+bool TempDosDirectory::SetModificationTime(const std::string& relative, long long hostSeconds) const {
+  HANDLE file = CreateFileA(Host(relative).c_str(), FILE_WRITE_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                            OPEN_EXISTING, 0, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return false;
+  unsigned long long ticks = (static_cast<unsigned long long>(hostSeconds) + 11644473600ULL) * 10000000ULL;
+  FILETIME time = {static_cast<DWORD>(ticks), static_cast<DWORD>(ticks >> 32)};
+  BOOL done = SetFileTime(file, nullptr, &time, &time);
+  CloseHandle(file);
+  return done != 0;
+}
+
 // The programs of the build are .exe files; a copy named without an
 // extension (BIN/ZEL) gets .EXE, which Windows needs to start it.
 std::string TempDosDirectory::CopyIn(const std::string& hostFile, const std::string& relative) const {

@@ -43,6 +43,39 @@ void RunHost(const std::string& program, const std::string& arguments) {
   CloseHandle(child.hProcess);
 }
 
+// Wine starts a host program without waiting for it to end, so a change
+// it makes is waited for: the condition is polled for up to ten seconds.
+template <typename Condition>
+void AwaitChange(const std::string& what, Condition done) {
+  for (int i = 0; i < 1000; ++i) {
+    if (done()) return;
+    Sleep(10);
+  }
+  throw std::runtime_error("timed out waiting for " + what);
+}
+
+// The identity of a directory: its volume and file index.
+bool IdentityOf(const std::string& directory, unsigned long long& identity) {
+  HANDLE handle = CreateFileA(directory.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                              OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) return false;
+  BY_HANDLE_FILE_INFORMATION information;
+  BOOL known = GetFileInformationByHandle(handle, &information);
+  CloseHandle(handle);
+  if (!known) return false;
+  identity = (static_cast<unsigned long long>(information.nFileIndexHigh) << 32 | information.nFileIndexLow) ^
+             (static_cast<unsigned long long>(information.dwVolumeSerialNumber) << 40);
+  return true;
+}
+
+bool SameDirectory(const std::string& one, const std::string& other) {
+  unsigned long long first = 0;
+  unsigned long long second = 0;
+  return IdentityOf(one, first) && IdentityOf(other, second) && first == second;
+}
+
+std::string RootOf(char letter) { return std::string(1, letter) + ":\\"; }
+
 }  // namespace
 
 std::string UnixPathOf(const std::string& windowsPath) {
@@ -60,32 +93,38 @@ std::string UnixPathOf(const std::string& windowsPath) {
 
 void MapTestDrive(char letter, const std::string& windowsDirectory) {
   std::string target = UnixPathOf(windowsDirectory);
+  // One shell, so that the links to Wine's folders are there before C: is.
+  std::string links;
   if (letter == 'C') {
     for (const char* system : {"windows", "users"}) {
-      RunHost("ln", "-sfn " + Prefix() + "/drive_c/" + system + " " + target + "/" + system);
+      links += "ln -sfn " + Prefix() + "/drive_c/" + system + " " + target + "/" + system + " && ";
     }
   }
-  RunHost("ln", "-sfn " + target + " " + DriveLink(letter));
+  RunHost("sh", "-c \"" + links + "ln -sfn " + target + " " + DriveLink(letter) + "\"");
   mappedLetters.push_back(letter);
-  std::string root = std::string(1, letter) + ":\\";
-  DWORD attributes = GetFileAttributesA(root.c_str());
-  if (attributes == INVALID_FILE_ATTRIBUTES) throw std::runtime_error("drive " + root + " was not mapped");
+  AwaitChange("drive " + RootOf(letter), [&] { return SameDirectory(RootOf(letter), windowsDirectory); });
 }
 
 void UnmapTestDrives() {
   for (char letter : mappedLetters) {
     if (letter == 'C') {
       RunHost("ln", "-sfn ../drive_c " + DriveLink('C'));
+      std::string wineDriveC = "Z:" + Prefix() + "/drive_c";
+      AwaitChange("drive C: of Wine", [&] { return SameDirectory(RootOf('C'), wineDriveC); });
     } else {
       RunHost("rm", "-f " + DriveLink(letter));
+      AwaitChange("drive " + RootOf(letter) + " to go",
+                  [&] { return GetFileAttributesA(RootOf(letter).c_str()) == INVALID_FILE_ATTRIBUTES; });
     }
   }
   mappedLetters.clear();
 }
 
 void RemoveTree(const std::string& windowsDirectory) {
-  RunHost("chmod", "-R u+rwx " + UnixPathOf(windowsDirectory));
-  RunHost("rm", "-rf " + UnixPathOf(windowsDirectory));
+  std::string unix = UnixPathOf(windowsDirectory);
+  RunHost("sh", "-c \"chmod -R u+rwx " + unix + "; rm -rf " + unix + "\"");
+  AwaitChange(windowsDirectory + " to go",
+              [&] { return GetFileAttributesA(windowsDirectory.c_str()) == INVALID_FILE_ATTRIBUTES; });
 }
 
 }  // namespace testing
