@@ -1,0 +1,42 @@
+// The test main of the Windows build: GoogleTest's own, with the tests that
+// cannot hold under Wine left out. Each exclusion says why.
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+const char* const excludedUnderWine[] = {
+    // A bound on the converter's speed: under Wine every ReadFile of the
+    // 4 KB buffer costs a round trip to wineserver, so the 41 MB listing
+    // takes about 2 s whatever the converter does.
+    "ReportTest.MillionLineListingConvertsWellUnderASecond",
+    // The stand-ins record the directory they run in as Windows names it
+    // (C:\WORK, on the test's own drive), not as the host path the test
+    // compares it with; where the tools run is checked by the unit tests
+    // of the launcher and by the response file's paths.
+    "BuildStepsTest.TypicalRunCompilesLinksAndCleansUp",
+    "BuildStepsTest.SourceInADriveRootIsBuiltInThatRoot",
+    "BuildStepsTest.UsesAddsASourceBuiltInItsOwnDirectory",
+    // The stand-in linker makes the program as a shell script, which
+    // Windows does not start (the run step under Windows is covered by the
+    // launcher's unit tests with a real .EXE).
+    "BuildStepsTest.RunStepRunsTheProgramWithItsArguments",
+    "BuildStepsTest.RunStepHandsOnTheProgramsStatus",
+    "BuildStepsTest.CompileOnlyStillRunsWhateverProgramExists",
+    // A shell script that kills itself with a signal stands in for LINK:
+    // Windows has no signals and does not start a script as a program.
+    "BuildStepsTest.ToolKilledBySignalFailsTheRun",
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  ::testing::InitGoogleTest(&argc, argv);
+  std::string filter = GTEST_FLAG_GET(filter);
+  std::string excluded;
+  for (const char* name : excludedUnderWine) excluded += (excluded.empty() ? "" : ":") + std::string(name);
+  filter += (filter.find('-') == std::string::npos ? "-" : ":") + excluded;
+  GTEST_FLAG_SET(filter, filter);
+  return RUN_ALL_TESTS();
+}
