@@ -81,7 +81,7 @@ std::string RootOf(char letter) { return std::string(1, letter) + ":\\"; }
 std::string UnixPathOf(const std::string& windowsPath) {
   using UnixName = char* (*)(const WCHAR*);
   static UnixName convert =
-      reinterpret_cast<UnixName>(GetProcAddress(GetModuleHandleA("kernel32"), "wine_get_unix_file_name"));
+      reinterpret_cast<UnixName>(reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA("kernel32"), "wine_get_unix_file_name")));
   if (convert == nullptr) throw std::runtime_error("not running under Wine");
   std::wstring wide(windowsPath.begin(), windowsPath.end());
   char* unix = convert(wide.c_str());
