@@ -1,0 +1,51 @@
+# The DOS tests: test tools built with the 16-bit toolchain of ZEL.EXE (the
+# stand-in compiler, assembler and linker, the program the linker writes (and
+# a .COM file of it), and
+# the runner that keeps exit codes), and one ctest test per batch of cases,
+# each batch run in one headless DOSBox session. The tests are there only
+# where dosbox is installed.
+if(NOT TARGET zel_dos)
+  return()
+endif()
+
+set(ZEL_DOS_TOOL_COMMON
+  ${CMAKE_SOURCE_DIR}/src/platform/dos/startup.S
+  ${CMAKE_SOURCE_DIR}/src/platform/dos/dos_call.S
+  ${CMAKE_SOURCE_DIR}/src/platform/dos/dos_call.cpp
+  ${CMAKE_SOURCE_DIR}/src/platform/dos/memory.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/tools/tool.cpp)
+set(ZEL_DOS_COMMON_OBJECTS)
+foreach(source ${ZEL_DOS_TOOL_COMMON})
+  zel_dos_object(${source} tools ZEL_DOS_COMMON_OBJECTS)
+endforeach()
+
+set(ZEL_DOS_TOOL_FILES)
+foreach(tool runner bc masm link program)
+  set(objects ${ZEL_DOS_COMMON_OBJECTS})
+  zel_dos_object(${CMAKE_CURRENT_LIST_DIR}/tools/${tool}.cpp tools objects)
+  string(TOUPPER ${tool} name)
+  set(file ${name}.EXE)
+  if(tool STREQUAL "program")
+    set(file PROGRAM.BIN)
+  endif()
+  zel_dos_program(tools/${file} ${CMAKE_SOURCE_DIR}/src/platform/dos/zel.ld ${objects})
+  list(APPEND ZEL_DOS_TOOL_FILES ${ZEL_DOS_DIR}/tools/${file})
+endforeach()
+# The built program once more as a .COM file, for the road of COM programs.
+set(objects ${ZEL_DOS_COMMON_OBJECTS} ${ZEL_DOS_DIR}/tools/tests_dos_tools_program.cpp.o)
+zel_dos_program(tools/PROGRAM.COM ${CMAKE_CURRENT_LIST_DIR}/tools/com.ld ${objects})
+list(APPEND ZEL_DOS_TOOL_FILES ${ZEL_DOS_DIR}/tools/PROGRAM.COM)
+add_custom_target(zel_dos_tools ALL DEPENDS ${ZEL_DOS_TOOL_FILES})
+
+find_program(ZEL_DOSBOX dosbox)
+if(NOT ZEL_DOSBOX)
+  message(STATUS "dosbox not found: the DOS tests are left out")
+  return()
+endif()
+file(GLOB ZEL_DOS_BATCHES CONFIGURE_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/cases/*.cases)
+foreach(batch ${ZEL_DOS_BATCHES})
+  get_filename_component(name ${batch} NAME_WE)
+  add_test(NAME dos_${name}
+    COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/run_batch.sh ${batch} ${ZEL_DOS_DIR} ${CMAKE_BINARY_DIR}/dos-runs/${name})
+  set_tests_properties(dos_${name} PROPERTIES LABELS dos TIMEOUT 120)
+endforeach()

@@ -1,0 +1,187 @@
+#!/usr/bin/env bash
+# Runs one batch of DOS cases in one headless DOSBox session and checks
+# each case's console output (byte for byte, CR LF included), its exit
+# status and the files it should leave or remove.
+#
+#   run_batch.sh CASES DOSDIR WORKDIR
+#
+# CASES is a bash file that describes its cases with the functions below;
+# DOSDIR holds ZEL.EXE and tools/ (the test tools); WORKDIR is emptied and
+# gets the drives C: and D:, the batch file and the results.
+#
+# In a case, every run starts with PATH=C:\TOOLS, COMSPEC=Z:\COMMAND.COM
+# and no INCLUDE or LIB, in the directory given by `run_in`. Text given to
+# `file` and `expect_output` is written with CR LF line ends.
+set -euo pipefail
+cases=$(realpath "$1")
+dosdir=$(realpath "$2")
+work=$3
+here=$(dirname "$(realpath "$0")")
+
+rm -rf "$work"
+mkdir -p "$work/c/TOOLS" "$work/c/RESULTS" "$work/d" "$work/home"
+cp "$dosdir/ZEL.EXE" "$dosdir"/tools/{RUNNER.EXE,BC.EXE,MASM.EXE,LINK.EXE,PROGRAM.BIN,PROGRAM.COM} "$work/c/TOOLS/"
+batch=$work/c/BATCH.BAT
+checks=$work/checks
+: >"$batch"
+: >"$checks"
+names=()
+current=
+
+crlf() { sed 's/$/\r/'; }
+line() { printf '%s\r\n' "$*" >>"$batch"; }
+
+# dos_case NAME: starts a case (NAME is at most 8 characters: it names the
+# files of its results).
+dos_case() {
+  [ ${#1} -le 8 ] || { echo "case name $1: more than 8 characters"; exit 1; }
+  current=$1
+  names+=("$1")
+  env_lines=()
+  directory='C:\'
+}
+
+# file DRIVE-PATH: a file of the case, from standard input; DRIVE-PATH as
+# c/WORK/PROG.BAS.
+file() {
+  mkdir -p "$work/$(dirname "$1")"
+  crlf >"$work/$1"
+}
+# copy_tool NAME DRIVE-DIR: one of the built DOS files, copied there.
+copy_tool() {
+  mkdir -p "$work/$2"
+  if [ "$1" = ZEL.EXE ]; then cp "$dosdir/ZEL.EXE" "$work/$2/"; else cp "$dosdir/tools/$1" "$work/$2/"; fi
+}
+set_env() { env_lines+=("SET $1=$2"); }
+run_in() { directory=$1; }
+
+# run PROGRAM ARGUMENTS: runs the driver (or another program) through the
+# runner, its output and status kept in C:\RESULTS.
+run() {
+  local program=$1
+  shift
+  line "SET PATH=C:\\TOOLS"
+  line "SET COMSPEC=Z:\\COMMAND.COM"
+  line "SET INCLUDE="
+  line "SET LIB="
+  local entry
+  for entry in "${env_lines[@]}"; do line "$entry"; done
+  line "${directory:0:2}"
+  line "CD ${directory:2}"
+  line "C:\\TOOLS\\RUNNER C:\\RESULTS\\$current.ST $program $* > C:\\RESULTS\\$current.OUT"
+  line "C:"
+}
+expect_status() { printf '%s\r\n' "$1" >"$work/$current.status"; echo "status $current" >>"$checks"; }
+expect_output() { crlf >"$work/$current.expected"; echo "output $current" >>"$checks"; }
+expect_file() { echo "file $current $1" >>"$checks"; }
+expect_no_file() { echo "nofile $current $1" >>"$checks"; }
+# expect_content DRIVE-PATH: the file holds the text of standard input.
+expect_content() {
+  local copy
+  copy=$work/$current.content.$(echo "$1" | tr '/$' '__')
+  crlf >"$copy"
+  echo "content $current $1 $copy" >>"$checks"
+}
+# same_line OTHER PREFIX: the line starting with PREFIX is in this case's
+# output and the same in the output of case OTHER.
+same_line() { echo "same $current $1 $2" >>"$checks"; }
+# show_output: the output goes to the log (for figures, not compared).
+show_output() { echo "show $current" >>"$checks"; }
+
+# shellcheck source=/dev/null
+source "$cases"
+
+cat >"$work/dosbox.conf" <<'CONF'
+[sdl]
+output=surface
+[dosbox]
+memsize=16
+[cpu]
+core=auto
+cputype=auto
+cycles=max
+[mixer]
+nosound=true
+[midi]
+mpu401=none
+mididevice=none
+[sblaster]
+sbtype=none
+[gus]
+gus=false
+[speaker]
+pcspeaker=false
+tandy=off
+disney=false
+[joystick]
+joysticktype=none
+[serial]
+serial1=disabled
+serial2=disabled
+serial3=disabled
+serial4=disabled
+[dos]
+xms=false
+ems=false
+umb=false
+keyboardlayout=none
+CONF
+
+started=$(date +%s%N)
+status=0
+HOME=$work/home SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy \
+  timeout 100 dosbox -conf "$work/dosbox.conf" \
+  -c "MOUNT C \"$work/c\"" -c "MOUNT D \"$work/d\"" -c "C:" -c "CALL C:\\BATCH.BAT" -c "EXIT" \
+  >"$work/dosbox.log" 2>&1 || status=$?
+ended=$(date +%s%N)
+if [ "$status" -ne 0 ]; then
+  echo "dosbox ended with status $status (124: timed out); its log:"
+  cat "$work/dosbox.log"
+  exit 1
+fi
+
+failures=0
+fail() {
+  echo "FAIL $1: $2"
+  failures=$((failures + 1))
+}
+# A file of the results, found without regard to case.
+result() { find "$work/c/RESULTS" -maxdepth 1 -iname "$1" | head -n 1; }
+while read -r kind name path prefix; do
+  case $kind in
+    status)
+      got=$(result "$name.ST")
+      if [ -z "$got" ]; then fail "$name" "no status recorded"; continue; fi
+      if ! cmp -s "$got" "$work/$name.status"; then
+        fail "$name" "status $(tr -d '\r' <"$got"), expected $(tr -d '\r' <"$work/$name.status")"
+      fi ;;
+    output)
+      got=$(result "$name.OUT")
+      if [ -z "$got" ]; then fail "$name" "no output recorded"; continue; fi
+      if ! cmp -s "$got" "$work/$name.expected"; then
+        fail "$name" "output differs (expected, then got; ^M is CR):"
+        diff <(cat -A "$work/$name.expected") <(cat -A "$got") || true
+      fi ;;
+    file)
+      [ -e "$work/$path" ] || fail "$name" "$path is missing" ;;
+    content)
+      if ! cmp -s "$work/$path" "$prefix"; then
+        fail "$name" "$path differs (expected, then got; ^M is CR):"
+        diff <(cat -A "$prefix") <(cat -A "$work/$path" 2>&1) || true
+      fi ;;
+    nofile)
+      [ ! -e "$work/$path" ] || fail "$name" "$path should not be there" ;;
+    same)
+      mine=$(grep -a "^$prefix" "$(result "$name.OUT")" || true)
+      theirs=$(grep -a "^$prefix" "$(result "$path.OUT")" || true)
+      if [ -z "$mine" ] || [ "$mine" != "$theirs" ]; then
+        fail "$name" "the line $prefix is [$mine] here and [$theirs] in $path"
+      fi ;;
+    show)
+      echo "--- output of $name:"
+      tr -d '\r' <"$(result "$name.OUT")" ;;
+  esac
+done <"$checks"
+echo "${#names[@]} cases in $(((ended - started) / 1000000)) ms of DOSBox"
+[ "$failures" -eq 0 ] || { echo "$failures failure(s)"; exit 1; }
+echo "all passed"
