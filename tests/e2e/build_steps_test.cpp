@@ -211,9 +211,10 @@ TEST_F(BuildStepsTest, RunStepHandsOnTheProgramsStatus) {
 }
 
 TEST_F(BuildStepsTest, CompileOnlyStillRunsWhateverProgramExists) {
+  dir_.WriteFile("C/WORK/PROG.BAS", "PRINT \"old program\"\r\n");
+  ASSERT_EQ(Run({"PROG"}).exitStatus, 0);
+  remove(dir_.Host("response.txt").c_str());
   dir_.WriteFile("C/WORK/PROG.BAS", "PRINT \"new\"\r\n");
-  dir_.WriteFile("C/WORK/PROG.EXE", "#!/bin/sh\nprintf 'old program\\r\\n'\n");
-  chmod(dir_.Host("C/WORK/PROG.EXE").c_str(), 0755);
   ZelResult result = Run({"PROG", "/C", "/RUN"});
   EXPECT_EQ(result.output, CompiledOk("PROG,,PROG,", "PROG.BAS") + "C:\\WORK\\PROG \r\nold program\r\n\r\n");
   EXPECT_EQ(result.exitStatus, 0);

@@ -18,12 +18,6 @@ const char* const excludedUnderWine[] = {
     "BuildStepsTest.TypicalRunCompilesLinksAndCleansUp",
     "BuildStepsTest.SourceInADriveRootIsBuiltInThatRoot",
     "BuildStepsTest.UsesAddsASourceBuiltInItsOwnDirectory",
-    // The stand-in linker makes the program as a shell script, which
-    // Windows does not start (the run step under Windows is covered by the
-    // launcher's unit tests with a real .EXE).
-    "BuildStepsTest.RunStepRunsTheProgramWithItsArguments",
-    "BuildStepsTest.RunStepHandsOnTheProgramsStatus",
-    "BuildStepsTest.CompileOnlyStillRunsWhateverProgramExists",
     // A shell script that kills itself with a signal stands in for LINK:
     // Windows has no signals and does not start a script as a program.
     "BuildStepsTest.ToolKilledBySignalFailsTheRun",
