@@ -93,7 +93,7 @@ TEST_F(BuildStepsTest, TypicalRunCompilesLinksAndCleansUp) {
   EXPECT_EQ(result.output, CompiledOk("PROG,,PROG,/O ", "PROG.BAS") + linkedOk);
   EXPECT_EQ(result.exitStatus, 0);
   EXPECT_EQ(Recorded("BC", "cmdline"), "[PROG,,PROG,/O ]\n");
-  EXPECT_EQ(Recorded("BC", "cwd"), dir_.Host("C/WORK") + "\n");
+  EXPECT_EQ(Recorded("BC", "cwd"), ToolDirectory(dir_.Host("C/WORK")) + "\n");
   EXPECT_EQ(Recorded("LINK", "cmdline"), "[@ZEL.$$$]\n");
   EXPECT_EQ(Read("response.txt"), Lines({"C:\\WORK\\PROG", "C:\\WORK\\PROG", "NUL", ";"}));
   EXPECT_FALSE(Exists("C/WORK/PROG.LST"));
@@ -229,7 +229,8 @@ TEST_F(BuildStepsTest, UsesAddsASourceBuiltInItsOwnDirectory) {
   EXPECT_EQ(result.output,
             CompiledOk("MAIN,,MAIN,/O ", "MAIN.BAS") + CompiledOk("UTIL,,UTIL,/O /E ", "UTIL.BAS") + linkedOk);
   EXPECT_EQ(result.exitStatus, 0);
-  EXPECT_EQ(Recorded("BC", "cwd"), dir_.Host("C/WORK") + "\n" + dir_.Host("C/LIB") + "\n");
+  EXPECT_EQ(Recorded("BC", "cwd"),
+            ToolDirectory(dir_.Host("C/WORK")) + "\n" + ToolDirectory(dir_.Host("C/LIB")) + "\n");
   EXPECT_EQ(Read("response.txt"),
             Lines({"C:\\WORK\\MAIN +", "C:\\LIB\\UTIL", "C:\\WORK\\MAIN", "NUL", ";"}));
   EXPECT_TRUE(Exists("C/LIB/UTIL.OBJ"));
@@ -298,7 +299,8 @@ TEST_F(BuildStepsTest, SourceInADriveRootIsBuiltInThatRoot) {
   dir_.WriteFile("D/WORK/FIRST.BAS", "PRINT \"first\"\r\n");
   ZelResult result = Run({"D:\\WORK\\FIRST", "D:\\PROG"});
   EXPECT_EQ(result.exitStatus, 0) << result.output;
-  EXPECT_EQ(Recorded("BC", "cwd"), dir_.Host("D/WORK") + "\n" + dir_.Host("D") + "\n");
+  EXPECT_EQ(Recorded("BC", "cwd"),
+            ToolDirectory(dir_.Host("D/WORK")) + "\n" + ToolDirectory(dir_.Host("D")) + "\n");
   EXPECT_TRUE(Exists("D/PROG.OBJ"));
   EXPECT_FALSE(Exists("D/PROG.LST"));
   EXPECT_EQ(Read("response.txt"), Lines({"D:\\WORK\\FIRST +", "D:\\PROG", "D:\\WORK\\FIRST", "NUL", ";"}));

@@ -60,6 +60,12 @@ struct ZelResult {
 
 ZelResult RunZel(const ZelRun& run);
 
+// A host directory as a child of the last run sees its working directory
+// there: the host path itself on a POSIX host; on Windows, the path on the
+// drives that run was given ("C:\\WORK" for the directory mounted as C:
+// with its WORK).
+std::string ToolDirectory(const std::string& hostDirectory);
+
 // The five lines of the usage text, as zel prints them.
 extern const char usageText[];
 

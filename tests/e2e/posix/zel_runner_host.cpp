@@ -127,6 +127,8 @@ std::string TempDosDirectory::CopyIn(const std::string& hostFile, const std::str
   return Host(relative);
 }
 
+std::string ToolDirectory(const std::string& hostDirectory) { return hostDirectory; }
+
 ZelResult RunZel(const ZelRun& run) {
   std::vector<std::string> argvTexts;
   argvTexts.push_back(run.program.empty() ? std::string(ZEL_BINARY) : run.program);

@@ -129,6 +129,9 @@ std::vector<char> EnvironmentBlock(const ZelRun& run, const std::vector<Drive>& 
   return block;
 }
 
+// The drives of the last run, which stay mapped until the next one.
+std::vector<Drive> lastDrives;
+
 void ReadAll(HANDLE pipe, std::string* out) {
   char buffer[4096];
   DWORD n = 0;
@@ -194,8 +197,11 @@ std::string TempDosDirectory::CopyIn(const std::string& hostFile, const std::str
   return to;
 }
 
+std::string ToolDirectory(const std::string& hostDirectory) { return OnDrives(hostDirectory, lastDrives); }
+
 ZelResult RunZel(const ZelRun& run) {
   std::vector<Drive> drives = DrivesOf(run);
+  lastDrives = drives;
   testing::UnmapTestDrives();
   for (const Drive& drive : drives) MapTestDrive(drive.letter, drive.root);
   std::string program = run.program.empty() ? WindowsPathOf(ZEL_BINARY) : run.program;

@@ -11,13 +11,6 @@ const char* const excludedUnderWine[] = {
     // 4 KB buffer costs a round trip to wineserver, so the 41 MB listing
     // takes about 2 s whatever the converter does.
     "ReportTest.MillionLineListingConvertsWellUnderASecond",
-    // The stand-ins record the directory they run in as Windows names it
-    // (C:\WORK, on the test's own drive), not as the host path the test
-    // compares it with; where the tools run is checked by the unit tests
-    // of the launcher and by the response file's paths.
-    "BuildStepsTest.TypicalRunCompilesLinksAndCleansUp",
-    "BuildStepsTest.SourceInADriveRootIsBuiltInThatRoot",
-    "BuildStepsTest.UsesAddsASourceBuiltInItsOwnDirectory",
     // A shell script that kills itself with a signal stands in for LINK:
     // Windows has no signals and does not start a script as a program.
     "BuildStepsTest.ToolKilledBySignalFailsTheRun",
