@@ -53,9 +53,24 @@ uint8_t CurrentDrive() {
   return UpperCaseByte(static_cast<uint8_t>(cwd[0]));
 }
 
+// The current directory as DOS names it, worked out again only when the
+// directory Windows keeps changes: the short form costs a directory search
+// per component (under Wine a long one), and every relative name needs it.
+// A short name stays the same as long as the long name does.
+std::string CurrentDosDirectory() {
+  static std::string windowsPath;
+  static std::string dosDirectory;
+  std::string cwd = WindowsCurrentDirectory();
+  if (cwd.empty() || cwd != windowsPath) {
+    dosDirectory = cwd.empty() ? "\\" : DosDirectory(cwd, UpperCaseByte(static_cast<uint8_t>(cwd[0])));
+    windowsPath = cwd;
+  }
+  return dosDirectory;
+}
+
 std::string DriveDirectoryOf(uint8_t letter) {
   if (letter < 'A' || letter > 'Z') return "\\";
-  if (letter == CurrentDrive()) return DosDirectory(WindowsCurrentDirectory(), letter);
+  if (letter == CurrentDrive()) return CurrentDosDirectory();
   // Windows expands a drive alone to that drive's current directory.
   char drive[3] = {static_cast<char>(letter), ':', 0};
   char full[MAX_PATH];

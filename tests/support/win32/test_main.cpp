@@ -7,10 +7,6 @@
 namespace {
 
 const char* const excludedUnderWine[] = {
-    // A bound on the converter's speed: under Wine every ReadFile of the
-    // 4 KB buffer costs a round trip to wineserver, so the 41 MB listing
-    // takes about 2 s whatever the converter does.
-    "ReportTest.MillionLineListingConvertsWellUnderASecond",
     // A shell script that kills itself with a signal stands in for LINK:
     // Windows has no signals and does not start a script as a program.
     "BuildStepsTest.ToolKilledBySignalFailsTheRun",
