@@ -55,10 +55,16 @@ class DriverTest : public ::testing::Test {
   }
   void Directory(const std::string& relative) const { sandbox_.MakeDirectory(relative); }
 
-  // Makes PATH name sandbox directories (relative to C:\) in the DOS view.
+  // Makes PATH name sandbox directories (relative to C:\) in the DOS view,
+  // in DOS form, before the host's own PATH.
   void UseDosPath(const std::vector<std::string>& directories) const {
     std::string value;
-    for (const std::string& directory : directories) value += sandbox_.Host(directory) + ":";
+    for (std::string directory : directories) {
+      for (char& c : directory) {
+        if (c == '/') c = '\\';
+      }
+      value += "C:\\" + directory + ";";
+    }
     const char* host = getenv("PATH");
     setenv("PATH", (value + (host ? host : "")).c_str(), 1);
   }

@@ -8,7 +8,7 @@
 #include "driver/argument_scanner.h"
 #include "driver/driver_test_fixture.h"
 #include "platform/dos_services.h"
-#include "platform/posix/host.h"
+#include "host.h"
 
 namespace zel {
 namespace testing {

@@ -3,7 +3,6 @@
 // C:\WORK current.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
-#include <sys/time.h>
 
 #include <fstream>
 #include <sstream>
@@ -81,9 +80,8 @@ class BuildStepsTest : public ::testing::Test {
     }
     return out;
   }
-  void SetTime(const std::string& relative, long secondsSinceEpoch) const {
-    struct timeval times[2] = {{secondsSinceEpoch, 0}, {secondsSinceEpoch, 0}};
-    ASSERT_EQ(utimes(dir_.Host(relative).c_str(), times), 0);
+  void SetTime(const std::string& relative, long long secondsSinceEpoch) const {
+    ASSERT_TRUE(dir_.SetModificationTime(relative, secondsSinceEpoch));
   }
 
   TempDosDirectory dir_;
@@ -95,7 +93,7 @@ TEST_F(BuildStepsTest, TypicalRunCompilesLinksAndCleansUp) {
   EXPECT_EQ(result.output, CompiledOk("PROG,,PROG,/O ", "PROG.BAS") + linkedOk);
   EXPECT_EQ(result.exitStatus, 0);
   EXPECT_EQ(Recorded("BC", "cmdline"), "[PROG,,PROG,/O ]\n");
-  EXPECT_EQ(Recorded("BC", "cwd"), dir_.Host("C/WORK") + "\n");
+  EXPECT_EQ(Recorded("BC", "cwd"), ToolDirectory(dir_.Host("C/WORK")) + "\n");
   EXPECT_EQ(Recorded("LINK", "cmdline"), "[@ZEL.$$$]\n");
   EXPECT_EQ(Read("response.txt"), Lines({"C:\\WORK\\PROG", "C:\\WORK\\PROG", "NUL", ";"}));
   EXPECT_FALSE(Exists("C/WORK/PROG.LST"));
@@ -213,9 +211,10 @@ TEST_F(BuildStepsTest, RunStepHandsOnTheProgramsStatus) {
 }
 
 TEST_F(BuildStepsTest, CompileOnlyStillRunsWhateverProgramExists) {
+  dir_.WriteFile("C/WORK/PROG.BAS", "PRINT \"old program\"\r\n");
+  ASSERT_EQ(Run({"PROG"}).exitStatus, 0);
+  remove(dir_.Host("response.txt").c_str());
   dir_.WriteFile("C/WORK/PROG.BAS", "PRINT \"new\"\r\n");
-  dir_.WriteFile("C/WORK/PROG.EXE", "#!/bin/sh\nprintf 'old program\\r\\n'\n");
-  chmod(dir_.Host("C/WORK/PROG.EXE").c_str(), 0755);
   ZelResult result = Run({"PROG", "/C", "/RUN"});
   EXPECT_EQ(result.output, CompiledOk("PROG,,PROG,", "PROG.BAS") + "C:\\WORK\\PROG \r\nold program\r\n\r\n");
   EXPECT_EQ(result.exitStatus, 0);
@@ -230,7 +229,8 @@ TEST_F(BuildStepsTest, UsesAddsASourceBuiltInItsOwnDirectory) {
   EXPECT_EQ(result.output,
             CompiledOk("MAIN,,MAIN,/O ", "MAIN.BAS") + CompiledOk("UTIL,,UTIL,/O /E ", "UTIL.BAS") + linkedOk);
   EXPECT_EQ(result.exitStatus, 0);
-  EXPECT_EQ(Recorded("BC", "cwd"), dir_.Host("C/WORK") + "\n" + dir_.Host("C/LIB") + "\n");
+  EXPECT_EQ(Recorded("BC", "cwd"),
+            ToolDirectory(dir_.Host("C/WORK")) + "\n" + ToolDirectory(dir_.Host("C/LIB")) + "\n");
   EXPECT_EQ(Read("response.txt"),
             Lines({"C:\\WORK\\MAIN +", "C:\\LIB\\UTIL", "C:\\WORK\\MAIN", "NUL", ";"}));
   EXPECT_TRUE(Exists("C/LIB/UTIL.OBJ"));
@@ -257,8 +257,8 @@ TEST_F(BuildStepsTest, OptionAInTheThirdSourceBuildsAllFromThereAndSkipsTheLink)
 TEST_F(BuildStepsTest, DateChecks) {
   struct Case {
     const char* name;
-    long sourceTime;
-    long objectTime;  // 0: no object
+    long long sourceTime;
+    long long objectTime;  // 0: no object
     bool noDates;
     bool compiled;
   } cases[] = {
@@ -299,7 +299,8 @@ TEST_F(BuildStepsTest, SourceInADriveRootIsBuiltInThatRoot) {
   dir_.WriteFile("D/WORK/FIRST.BAS", "PRINT \"first\"\r\n");
   ZelResult result = Run({"D:\\WORK\\FIRST", "D:\\PROG"});
   EXPECT_EQ(result.exitStatus, 0) << result.output;
-  EXPECT_EQ(Recorded("BC", "cwd"), dir_.Host("D/WORK") + "\n" + dir_.Host("D") + "\n");
+  EXPECT_EQ(Recorded("BC", "cwd"),
+            ToolDirectory(dir_.Host("D/WORK")) + "\n" + ToolDirectory(dir_.Host("D")) + "\n");
   EXPECT_TRUE(Exists("D/PROG.OBJ"));
   EXPECT_FALSE(Exists("D/PROG.LST"));
   EXPECT_EQ(Read("response.txt"), Lines({"D:\\WORK\\FIRST +", "D:\\PROG", "D:\\WORK\\FIRST", "NUL", ";"}));

@@ -29,6 +29,9 @@ class TempDosDirectory {
   // The bytes of a file below the root, or "<missing>".
   std::string ReadFile(const std::string& relative) const;
   bool Exists(const std::string& relative) const;
+  // Sets the modification time of a file to a host time (seconds since
+  // 1970); false when it cannot be set.
+  bool SetModificationTime(const std::string& relative, long long hostSeconds) const;
   // Copies a file of the host (the zel binary, a stand-in tool) to a place
   // below the root, keeping it executable; gives its host path.
   std::string CopyIn(const std::string& hostFile, const std::string& relative) const;
@@ -56,6 +59,12 @@ struct ZelResult {
 };
 
 ZelResult RunZel(const ZelRun& run);
+
+// A host directory as a child of the last run sees its working directory
+// there: the host path itself on a POSIX host; on Windows, the path on the
+// drives that run was given ("C:\\WORK" for the directory mounted as C:
+// with its WORK).
+std::string ToolDirectory(const std::string& hostDirectory);
 
 // The five lines of the usage text, as zel prints them.
 extern const char usageText[];

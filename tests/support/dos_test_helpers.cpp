@@ -1,8 +1,5 @@
 #include "support/dos_test_helpers.h"
 
-#include <stdlib.h>
-#include <unistd.h>
-
 #include <stdexcept>
 
 #include "platform/dos_services.h"
@@ -25,28 +22,6 @@ void RestoreMemory() {
   r.es = ProgramSegmentPrefix();
   r.bx = static_cast<uint16_t>(BlockEndAtStart() - ProgramSegmentPrefix());
   CallDos(r);
-}
-
-std::string HostWorkingDirectory() {
-  char buffer[4096];
-  return getcwd(buffer, sizeof buffer) != nullptr ? buffer : "?";
-}
-
-ScopedTimeZone::ScopedTimeZone(const char* zone) {
-  const char* old = getenv("TZ");
-  hadValue_ = old != nullptr;
-  if (hadValue_) oldValue_ = old;
-  setenv("TZ", zone, 1);
-  tzset();
-}
-
-ScopedTimeZone::~ScopedTimeZone() {
-  if (hadValue_) {
-    setenv("TZ", oldValue_.c_str(), 1);
-  } else {
-    unsetenv("TZ");
-  }
-  tzset();
 }
 
 }  // namespace testing

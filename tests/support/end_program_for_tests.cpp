@@ -1,6 +1,5 @@
 #include "platform/dos_services.h"
 #include "platform/file_handles.h"
-#include "platform/posix/host.h"
 #include "support/program_end.h"
 
 namespace zel {

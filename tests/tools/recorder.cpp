@@ -1,11 +1,15 @@
 // A child for tests: appends what it was given (working directory, CMDLINE,
 // arguments) to the host file named by ZEL_RECORD, then ends as told by
-// ZEL_EXIT (an exit code) or ZEL_SIGNAL (a signal number). With ZEL_SAY set,
-// it also writes that text and a line feed to standard output.
+// ZEL_EXIT (an exit code, decimal or 0x hexadecimal) or ZEL_SIGNAL (a
+// signal number). With ZEL_SAY set, it also writes that text and a line
+// feed to standard output. On Windows it records its whole command line too.
 #include <signal.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <unistd.h>
+#ifdef _WIN32
+#include <windows.h>
+#endif
 
 int main(int argc, char** argv) {
   const char* record = getenv("ZEL_RECORD");
@@ -15,6 +19,9 @@ int main(int argc, char** argv) {
       char cwd[4096];
       const char* cmdline = getenv("CMDLINE");
       fprintf(out, "cwd=%s\n", getcwd(cwd, sizeof cwd) ? cwd : "?");
+#ifdef _WIN32
+      fprintf(out, "line=[%s]\n", GetCommandLineA());
+#endif
       fprintf(out, "cmdline=[%s]\n", cmdline ? cmdline : "(unset)");
       fprintf(out, "argc=%d\n", argc - 1);
       for (int i = 1; i < argc; ++i) fprintf(out, "arg%d=[%s]\n", i, argv[i]);
@@ -30,5 +37,6 @@ int main(int argc, char** argv) {
   const char* sig = getenv("ZEL_SIGNAL");
   if (sig != nullptr) raise(atoi(sig));
   const char* code = getenv("ZEL_EXIT");
-  return code != nullptr ? atoi(code) : 0;
+  // strtoul: a Windows exit code past 255 (0xC0000005) can be asked for too.
+  return code != nullptr ? static_cast<int>(strtoul(code, nullptr, 0)) : 0;
 }

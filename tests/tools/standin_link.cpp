@@ -1,12 +1,15 @@
 // Stand-in linker. Argument: @RESPONSE. The response file holds the object
 // files (lines continued with "+"), the program file, the map file (NUL for
 // none), and the libraries with the link options, closed by ";". Each
-// object must exist (NAME.OBJ, paths in DOS form); the program written is a
-// host program that prints what the objects' PRINT statements print and
-// ends with the status of their END. STANDIN_LINK_STATUS makes it fail.
-// The response file's bytes are also copied to STANDIN_LINK_COPY.
-#include <sys/stat.h>
-
+// object must exist (NAME.OBJ, paths in DOS form). STANDIN_LINK_STATUS
+// makes it fail. The response file's bytes are also copied to
+// STANDIN_LINK_COPY.
+//
+// The program written is a real host program on every host: a copy of this
+// linker's own file with the objects' records appended behind a trailer
+// (standin_support.h). Started so, it finds the records in its own file and
+// prints what the objects' PRINT statements print, then ends with the
+// status of their END.
 #include <fstream>
 #include <string>
 #include <vector>
@@ -34,15 +37,23 @@ std::vector<std::string> Field(const std::vector<std::string>& lines, size_t& ne
   return items;
 }
 
-std::string Quote(const std::string& text) {
-  std::string out = "'";
-  for (char c : text) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return out + "'";
+// The built program at work: the records of its objects, in order.
+int RunProgram(const std::string& records) {
+  int endCode = 0;
+  for (const std::string& record : standin::Lines(records)) {
+    if (record.compare(0, 2, "P ") == 0) standin::Say(record.substr(2));
+    if (record == "P") standin::Say("");
+    if (record == "C") standin::Say(getenv("CMDLINE") != nullptr ? getenv("CMDLINE") : "");
+    if (record.compare(0, 2, "E ") == 0) endCode = atoi(record.c_str() + 2);
+  }
+  return endCode;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+  std::string programRecords;
+  if (standin::ReadOwnRecords(programRecords)) return RunProgram(programRecords);
   standin::Record("LINK", argc, argv);
   standin::Say("Stand-in linker (test tool of the Zelmor project)");
   std::string tail = Trim(standin::Tail(argc, argv));
@@ -79,8 +90,7 @@ int main(int argc, char** argv) {
     standin::Say("Link failed (STANDIN_LINK_STATUS)");
     return status;
   }
-  std::string script = "#!/bin/sh\n";
-  std::string endCode = "0";
+  std::string records;
   for (const std::string& object : objects) {
     std::string objectBytes;
     if (!standin::ReadFile(standin::HostPath(object + ".OBJ"), objectBytes)) {
@@ -88,16 +98,15 @@ int main(int argc, char** argv) {
       return 2;
     }
     for (const std::string& record : standin::Lines(objectBytes)) {
-      if (record.compare(0, 2, "P ") == 0) script += "printf '%s\\r\\n' " + Quote(record.substr(2)) + "\n";
-      if (record == "P") script += "printf '\\r\\n'\n";
-      if (record == "C") script += "printf '%s\\r\\n' \"$CMDLINE\"\n";
-      if (record.compare(0, 2, "E ") == 0) endCode = record.substr(2);
+      if (record == "P" || record == "C" || record.compare(0, 2, "P ") == 0 || record.compare(0, 2, "E ") == 0) {
+        records += record + "\n";
+      }
     }
   }
-  script += "exit " + endCode + "\n";
-  std::string exe = standin::HostPath(program[0] + ".EXE");
-  std::ofstream(exe, std::ios::binary | std::ios::trunc) << script;
-  chmod(exe.c_str(), 0755);
+  if (!standin::WriteProgram(standin::HostPath(program[0] + ".EXE"), records)) {
+    standin::Say("Cannot write program file " + program[0] + ".EXE");
+    return 2;
+  }
   if (!map.empty() && standin::Upper(map[0]) != "NUL") {
     std::ofstream(standin::HostPath(map[0] + ".MAP"), std::ios::binary | std::ios::trunc)
         << "Map of " << program[0] << "\r\n";

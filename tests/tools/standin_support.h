@@ -9,7 +9,11 @@
 #include <dirent.h>
 #include <stdio.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 #include <unistd.h>
+#ifdef _WIN32
+#include <windows.h>
+#endif
 
 #include <fstream>
 #include <sstream>
@@ -128,6 +132,58 @@ inline void Say(const std::string& line) {
   std::string out = line + "\r\n";
   fwrite(out.data(), 1, out.size(), stdout);
   fflush(stdout);
+}
+
+// The host path of the running program's own file.
+inline std::string OwnFile() {
+#ifdef _WIN32
+  char path[MAX_PATH];
+  DWORD length = GetModuleFileNameA(nullptr, path, sizeof path);
+  return length > 0 && length < sizeof path ? std::string(path, length) : std::string();
+#else
+  char path[4096];
+  ssize_t length = readlink("/proc/self/exe", path, sizeof path);
+  return length > 0 && static_cast<size_t>(length) < sizeof path ? std::string(path, length) : std::string();
+#endif
+}
+
+// A program the stand-in linker writes is a copy of a stand-in's own file
+// with records appended and, at the very end, a trailer: "ZELRUN" and the
+// records' length in ten digits. Host loaders ignore what follows the
+// image, so the copy still starts on every host.
+constexpr size_t trailerSize = 16;
+
+inline std::string Trailer(size_t recordsLength) {
+  char trailer[trailerSize + 1];
+  snprintf(trailer, sizeof trailer, "ZELRUN%010u", static_cast<unsigned>(recordsLength));
+  return trailer;
+}
+
+// The records of the running program's own file; false when it has none.
+inline bool ReadOwnRecords(std::string& records) {
+  std::string bytes;
+  if (!ReadFile(OwnFile(), bytes) || bytes.size() < trailerSize) return false;
+  std::string trailer = bytes.substr(bytes.size() - trailerSize);
+  if (trailer.compare(0, 6, "ZELRUN") != 0) return false;
+  size_t length = strtoul(trailer.c_str() + 6, nullptr, 10);
+  if (length > bytes.size() - trailerSize) return false;
+  records = bytes.substr(bytes.size() - trailerSize - length, length);
+  return true;
+}
+
+// Writes a program that holds `records`: this program's own image (without
+// any records it carries itself) with the records and their trailer.
+inline bool WriteProgram(const std::string& path, const std::string& records) {
+  std::string image;
+  if (!ReadFile(OwnFile(), image)) return false;
+  std::string own;
+  if (ReadOwnRecords(own)) image.resize(image.size() - trailerSize - own.size());
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out << image << records << Trailer(records.size());
+  out.close();
+  if (!out) return false;
+  chmod(path.c_str(), 0755);
+  return true;
 }
 
 inline int StatusFrom(const char* variable, int fallback) {

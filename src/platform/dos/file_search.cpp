@@ -1,6 +1,5 @@
 // Find-first with an attribute mask, through a transfer area of the
-// driver's own, the search along a directory list, and erasing a file.
-#include "common/lead_byte.h"
+// driver's own, and erasing a file.
 #include "platform/dos/dos_runtime.h"
 
 namespace zel {
@@ -37,41 +36,9 @@ uint16_t FindEntry(const DosName& name, uint8_t mask) {
   return error;
 }
 
-// True when a list element needs no backslash before the name: it ends
-// with ':' or '\\' that is not the second byte of a double-byte character.
-bool EndsWithSeparator(const DosName& element) {
-  uint8_t last = 0;
-  for (uint16_t i = 1; i <= element.Length(); ++i) {
-    last = element.At(i);
-    if (IsLeadByte(last) && i < element.Length()) {
-      ++i;
-      last = 0;
-    }
-  }
-  return last == ':' || last == '\\';
-}
-
-// An empty list element gives \NAME: the current drive's root.
-bool IsPlainFile(const DosName& candidate) { return FindEntry(candidate, attrAnyFile) == dosOk; }
-
 }  // namespace
 
 void FindFirstFile(const DosName& name, uint8_t attributes) { lastDosError = FindEntry(name, attributes); }
-
-DosName SearchFileInList(const DosName& name, const LineText& list) {
-  if (IsPlainFile(name)) return name;
-  uint16_t start = 1;
-  while (start <= list.Length()) {
-    uint16_t end = list.FindByte(';', start);
-    if (end == 0) end = static_cast<uint16_t>(list.Length() + 1);
-    DosName candidate = list.Slice(start, static_cast<uint16_t>(end - 1));
-    if (!EndsWithSeparator(candidate)) candidate.AppendByte('\\');
-    candidate.Append(name);
-    if (IsPlainFile(candidate)) return candidate;
-    start = static_cast<uint16_t>(end + 1);
-  }
-  return DosName();
-}
 
 uint16_t EraseFile(const DosName& name) {
   DosRegisters registers = dos::Registers(0x4100);

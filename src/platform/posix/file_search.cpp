@@ -1,12 +1,10 @@
-// Find-first with an attribute mask, the search along a directory list, and
-// erasing a file.
+// Find-first with an attribute mask and erasing a file.
 #include <dirent.h>
 #include <errno.h>
 #include <unistd.h>
 
 #include <string>
 
-#include "common/lead_byte.h"
 #include "platform/dos_services.h"
 #include "platform/posix/host.h"
 
@@ -59,43 +57,10 @@ uint16_t FindEntry(const std::string& name, uint8_t mask) {
   return result;
 }
 
-// True when a list element needs no backslash before the name: it ends
-// with ':' or '\\' that is not the second byte of a double-byte character.
-bool EndsWithSeparator(const DosName& element) {
-  uint8_t last = 0;
-  for (uint16_t i = 1; i <= element.Length(); ++i) {
-    last = element.At(i);
-    if (IsLeadByte(last) && i < element.Length()) {
-      ++i;
-      last = 0;  // a double-byte character: no separator
-    }
-  }
-  return last == ':' || last == '\\';
-}
-
-bool IsPlainFile(const DosName& candidate) {
-  return FindEntry(std::string(candidate.Text(), candidate.Length()), attrAnyFile) == dosOk;
-}
-
 }  // namespace
 
 void FindFirstFile(const DosName& name, uint8_t attributes) {
   lastDosError = FindEntry(std::string(name.Text(), name.Length()), attributes);
-}
-
-DosName SearchFileInList(const DosName& name, const LineText& list) {
-  if (IsPlainFile(name)) return name;
-  uint16_t start = 1;
-  while (start <= list.Length()) {
-    uint16_t end = list.FindByte(';', start);
-    if (end == 0) end = static_cast<uint16_t>(list.Length() + 1);
-    DosName candidate = list.Slice(start, static_cast<uint16_t>(end - 1));
-    if (!EndsWithSeparator(candidate)) candidate.AppendByte('\\');
-    candidate.Append(name);
-    if (IsPlainFile(candidate)) return candidate;
-    start = static_cast<uint16_t>(end + 1);
-  }
-  return DosName();
 }
 
 uint16_t EraseFile(const DosName& name) {

@@ -9,28 +9,14 @@
 #include <string>
 #include <vector>
 
+#include "platform/common/dos_names.h"
+
 namespace zel {
 namespace host {
 
 // Sets up the DOS view from the environment (ZEL_DRIVES), the host working
 // directory and the command line. On failure, `error` says why.
 bool StartHost(int argc, char** argv, std::string& error);
-
-// --- names ---------------------------------------------------------------
-// True when a host name is one that DOS could hold: an 8.3 name of the
-// characters DOS allows, in any case.
-bool IsDosName(const std::string& name);
-// The same, without the 8.3 limits: a name DOS would shorten to 8.3.
-bool IsLongDosName(const std::string& name);
-// Upper-cases a-z, leaving each double-byte character alone.
-std::string UpperDos(const std::string& text);
-// True when UpperDos of the `length` bytes of `text` is `upper`.
-bool UpperDosEquals(const char* text, size_t length, const std::string& upper);
-// True when a DOS name pattern (* and ? allowed) matches an 8.3 name.
-bool WildcardMatches(const std::string& pattern, const std::string& name);
-bool HasWildcards(const std::string& name);
-// The pieces of a text between separators, empty pieces included.
-std::vector<std::string> SplitAt(const std::string& text, char separator);
 
 // --- drives ----------------------------------------------------------------
 bool DriveMapped(uint8_t letter);

@@ -73,29 +73,6 @@ std::vector<std::string> Components(const std::string& full) {
   return parts;
 }
 
-// DOS keeps the first 8 bytes of a name and the first 3 of its extension,
-// so X.LIBRARY names the file X.LIB, as it does on DOS. A double-byte
-// character is never split.
-std::string ShortenedDosName(const std::string& part) {
-  if (HasWildcards(part) || !IsLongDosName(part)) return part;
-  size_t dot = part.find('.');
-  std::string base = part.substr(0, dot);
-  std::string extension = dot == std::string::npos ? std::string() : part.substr(dot + 1);
-  auto cut = [](const std::string& text, size_t limit) {
-    size_t end = 0;
-    while (end < text.size()) {
-      size_t width = IsLeadByte(static_cast<unsigned char>(text[end])) ? 2 : 1;
-      if (end + width > limit) break;
-      end += width;
-    }
-    return text.substr(0, end);
-  };
-  if (base.size() <= 8 && extension.size() <= 3) return part;
-  std::string shortened = cut(base, 8);
-  if (dot != std::string::npos) shortened += "." + cut(extension, 3);
-  return IsDosName(shortened) ? shortened : part;
-}
-
 }  // namespace
 
 namespace {

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "platform/posix/host.h"
+#include "platform/common/dos_names.h"
 
 namespace zel {
 namespace {

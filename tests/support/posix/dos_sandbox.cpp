@@ -10,7 +10,7 @@
 #include <sstream>
 #include <stdexcept>
 
-#include "platform/posix/host.h"
+#include "host.h"
 
 namespace zel {
 namespace testing {

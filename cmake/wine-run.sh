@@ -1,0 +1,19 @@
+#!/bin/sh
+# Runs a Windows program of the cross build under Wine, for ctest and the
+# test discovery. The Wine session itself (WINEPREFIX, HOME, WINEDEBUG) is
+# set up by whoever runs ctest: see .ci/windows.
+#
+# Tests give drive C: a directory of their own while they run (see
+# tests/support/win32/wine_drives.h); one that ended early may have left it
+# so, and Wine cannot start a program without its own C:, so C: is given
+# back first. The tests therefore run one at a time.
+: "${WINEDEBUG:=-all}"
+export WINEDEBUG
+devices="${WINEPREFIX:-$HOME/.wine}/dosdevices"
+if [ -d "$devices" ]; then
+  ln -sfn ../drive_c "$devices/c:"
+  for drive in "$devices"/[abd-y]:; do
+    [ -L "$drive" ] && rm -f "$drive"
+  done
+fi
+exec wine "$@"

@@ -1,0 +1,36 @@
+// How DOS sees names, for the backends of every host: which host names DOS
+// could hold, how it shortens a long one, and how it matches patterns.
+#ifndef ZEL_PLATFORM_COMMON_DOS_NAMES_H
+#define ZEL_PLATFORM_COMMON_DOS_NAMES_H
+
+#include <stddef.h>
+
+#include <string>
+#include <vector>
+
+namespace zel {
+namespace host {
+
+// True when a host name is one that DOS could hold: an 8.3 name of the
+// characters DOS allows, in any case.
+bool IsDosName(const std::string& name);
+// The same, without the 8.3 limits: a name DOS would shorten to 8.3.
+bool IsLongDosName(const std::string& name);
+// Upper-cases a-z, leaving each double-byte character alone.
+std::string UpperDos(const std::string& text);
+// True when UpperDos of the `length` bytes of `text` is `upper`.
+bool UpperDosEquals(const char* text, size_t length, const std::string& upper);
+// True when a DOS name pattern (* and ? allowed) matches an 8.3 name.
+bool WildcardMatches(const std::string& pattern, const std::string& name);
+bool HasWildcards(const std::string& name);
+// The pieces of a text between separators, empty pieces included.
+std::vector<std::string> SplitAt(const std::string& text, char separator);
+// The name DOS makes of a component that is too long: the first 8 bytes of
+// the name and the first 3 of its extension (X.LIBRARY names X.LIB). Other
+// components come back as they are.
+std::string ShortenedDosName(const std::string& part);
+
+}  // namespace host
+}  // namespace zel
+
+#endif

@@ -1,0 +1,120 @@
+// File handles on Windows, with the DOS view's checks on opening and
+// creating, and DOS stamps from the last write time.
+#include "platform/file_handles.h"
+
+#include <stdint.h>
+#include <windows.h>
+
+#include <string>
+
+#include "platform/dos_services.h"
+#include "platform/win32/host.h"
+
+namespace zel {
+
+namespace {
+
+// Handles are Windows handles, which fit in 32 bits; 0 and 1 stand for the
+// standard streams as they are when used.
+HANDLE WindowsHandle(int32_t handle) {
+  if (handle == 0) return GetStdHandle(STD_INPUT_HANDLE);
+  if (handle == 1) return GetStdHandle(STD_OUTPUT_HANDLE);
+  return reinterpret_cast<HANDLE>(static_cast<intptr_t>(handle));
+}
+
+int32_t HandleNumber(HANDLE handle) { return static_cast<int32_t>(reinterpret_cast<intptr_t>(handle)); }
+
+uint16_t WriteError(DWORD error) {
+  if (error == ERROR_DISK_FULL || error == ERROR_HANDLE_DISK_FULL) return dosDiskFull;
+  if (error == ERROR_INVALID_HANDLE) return dosInvalidHandle;
+  return dosWriteFault;
+}
+
+constexpr DWORD shareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+
+}  // namespace
+
+int32_t StandardInputHandle() { return 0; }
+int32_t StandardOutputHandle() { return 1; }
+
+uint16_t OpenReadHandle(const DosName& name, int32_t& handle) {
+  host::Resolved where = host::Resolve(std::string(name.Text(), name.Length()));
+  if (where.error != dosOk) return where.error;
+  if (where.lastName.empty() || host::HasWildcards(where.lastName)) return dosFileNotFound;
+  uint8_t attributes = 0;
+  if (!host::Attributes(where.path, attributes)) {
+    uint16_t error = host::DosErrorOf(GetLastError());
+    return error == dosPathNotFound ? error : dosFileNotFound;
+  }
+  if ((attributes & attrDirectory) != 0) return dosAccessDenied;
+  HANDLE file = CreateFileA(where.path.c_str(), GENERIC_READ, shareAll, nullptr, OPEN_EXISTING,
+                            FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return host::DosErrorOf(GetLastError());
+  handle = HandleNumber(file);
+  return dosOk;
+}
+
+uint16_t CreateWriteHandle(const DosName& name, int32_t& handle) {
+  host::Resolved where = host::Resolve(std::string(name.Text(), name.Length()));
+  if (where.error != dosOk) return where.error;
+  if (where.lastName.empty() || host::HasWildcards(where.lastName)) return dosAccessDenied;
+  uint8_t attributes = 0;
+  bool exists = host::Attributes(where.path, attributes);
+  // A read-only file is refused whatever the host would allow (Wine lets
+  // root open one for writing).
+  if (exists && (attributes & (attrDirectory | attrReadOnly)) != 0) return dosAccessDenied;
+  // An existing file is emptied and keeps its attributes; a new one gets
+  // the upper-case name of the expanded path.
+  HANDLE file = CreateFileA(where.path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
+                            exists ? TRUNCATE_EXISTING : CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return host::DosErrorOf(GetLastError());
+  handle = HandleNumber(file);
+  return dosOk;
+}
+
+uint16_t ReadHandle(int32_t handle, uint8_t* bytes, uint16_t count, uint16_t& got) {
+  got = 0;
+  DWORD n = 0;
+  if (!ReadFile(WindowsHandle(handle), bytes, count, &n, nullptr)) {
+    DWORD error = GetLastError();
+    if (error == ERROR_BROKEN_PIPE || error == ERROR_HANDLE_EOF) return dosOk;  // the writer is gone: the end
+    return error == ERROR_INVALID_HANDLE ? dosInvalidHandle : dosReadFault;
+  }
+  got = static_cast<uint16_t>(n);
+  return dosOk;
+}
+
+uint16_t WriteHandle(int32_t handle, const uint8_t* bytes, uint16_t count, uint16_t& written) {
+  written = 0;
+  DWORD n = 0;
+  if (!WriteFile(WindowsHandle(handle), bytes, count, &n, nullptr)) return WriteError(GetLastError());
+  written = static_cast<uint16_t>(n);
+  return dosOk;
+}
+
+uint16_t CloseHandle(int32_t handle) {
+  if (handle == 0 || handle == 1) return dosOk;
+  if (!::CloseHandle(WindowsHandle(handle))) return WriteError(GetLastError());
+  return dosOk;
+}
+
+uint32_t HandleStamp(int32_t handle) {
+  FILETIME written;
+  FILETIME local;
+  WORD date = 0;
+  WORD time = 0;
+  if (!GetFileTime(WindowsHandle(handle), nullptr, nullptr, &written) ||
+      !FileTimeToLocalFileTime(&written, &local) || !FileTimeToDosDateTime(&local, &date, &time)) {
+    return 0;  // no time, or outside what DOS can stamp
+  }
+  return static_cast<uint32_t>(date) << 16 | time;
+}
+
+bool StandardOutputClosed() { return host::StandardOutputWasClosed(); }
+
+void WriteStandardError(const char* text, uint16_t length) {
+  DWORD ignored = 0;
+  WriteFile(GetStdHandle(STD_ERROR_HANDLE), text, length, &ignored, nullptr);
+}
+
+}  // namespace zel

@@ -1,0 +1,57 @@
+// The Win32 backend's view of the host. Windows keeps DOS's drive letters,
+// backslashes and per-drive current directories, so DOS paths are Windows
+// paths: the backend expands them, shortens over-long components as DOS
+// does, and names what Windows gives back in its short 8.3 form.
+#ifndef ZEL_PLATFORM_WIN32_HOST_H
+#define ZEL_PLATFORM_WIN32_HOST_H
+
+#include <stdint.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/common/dos_names.h"
+
+namespace zel {
+namespace host {
+
+// Sets up the DOS view from the current directory and the command-line
+// items (each split again at runs of bytes 0 to 32). On failure, `error`
+// says why.
+bool StartHost(int argc, char** argv, std::string& error);
+
+struct Resolved {
+  uint16_t error;        // 0, or the DOS error of the name
+  std::string path;      // the full path to hand to Windows
+  std::string lastName;  // the last component (upper case); empty for "C:\WORK\"
+};
+// A DOS name (relative or full) as the full path Windows is given.
+Resolved Resolve(const std::string& dosName);
+
+// A Windows path as DOS names it: the short form, upper case, at most 79
+// bytes, every component an 8.3 name. False when DOS cannot name it.
+bool DosPathOfHost(const std::string& hostPath, std::string& dosPath);
+
+// The DOS attributes of an entry; false when there is none.
+bool Attributes(const std::string& path, uint8_t& attributes);
+
+// Maps a Windows error code to a DOS error code.
+uint16_t DosErrorOf(unsigned long error);
+
+// The current drive letter and each drive's current directory from its
+// root ("\" or "\WORK"), as Windows keeps them.
+uint8_t CurrentDrive();
+std::string DriveDirectoryOf(uint8_t letter);
+bool DriveExists(uint8_t letter);
+
+const std::vector<std::string>& Arguments();
+const std::string& ProgramPath();  // Windows path of the driver's own file
+bool StandardOutputWasClosed();
+
+// The memory block and the last completion value as at start.
+void ResetProcessState();
+
+}  // namespace host
+}  // namespace zel
+
+#endif

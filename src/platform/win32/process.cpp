@@ -1,0 +1,108 @@
+// Running a child program with CreateProcessA and its completion value.
+// The memory block and the direct DOS calls around a child are in
+// platform/common/dos_memory.
+#include <string.h>
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/common/dos_memory.h"
+#include "platform/dos_services.h"
+#include "platform/file_handles.h"
+#include "platform/win32/host.h"
+
+namespace zel {
+
+namespace {
+
+uint16_t childExitCode = 0;
+
+// The driver's environment with the exact tail in CMDLINE, as a block.
+std::vector<char> ChildEnvironment(const std::string& tail) {
+  std::vector<char> block;
+  char* strings = GetEnvironmentStringsA();
+  for (const char* entry = strings; entry != nullptr && *entry != 0; entry += strlen(entry) + 1) {
+    if (_strnicmp(entry, "CMDLINE=", 8) == 0) continue;
+    block.insert(block.end(), entry, entry + strlen(entry) + 1);
+  }
+  if (strings != nullptr) FreeEnvironmentStringsA(strings);
+  std::string cmdline = "CMDLINE=" + tail;
+  block.insert(block.end(), cmdline.c_str(), cmdline.c_str() + cmdline.size() + 1);
+  block.push_back(0);
+  return block;
+}
+
+// A Windows exit code as a DOS completion value: the exit code in the low
+// byte; a Ctrl-C end is 1 in the high byte, every other end that leaves no
+// DOS exit code (a crash, a code past 255) is 2, an abort.
+uint16_t CompletionOf(DWORD code) {
+  if (code <= 0xFF) return static_cast<uint16_t>(code);
+  if (code == STATUS_CONTROL_C_EXIT) return 0x0100;
+  return 0x0200;
+}
+
+}  // namespace
+
+void ExecuteProgram(const DosName& path, const LineText& tail) {
+  lastDosError = dosOk;
+  if (path.IsEmpty()) {
+    lastDosError = dosFileNotFound;
+    return;
+  }
+  host::Resolved where = host::Resolve(std::string(path.Text(), path.Length()));
+  uint8_t attributes = 0;
+  if (where.error != dosOk || where.lastName.empty() || host::HasWildcards(where.lastName) ||
+      !host::Attributes(where.path, attributes)) {
+    lastDosError = where.error == dosPathNotFound ? dosPathNotFound : dosFileNotFound;
+    return;
+  }
+  if ((attributes & attrDirectory) != 0) {
+    lastDosError = dosAccessDenied;
+    return;
+  }
+  if (!host::ChildCanLoad()) {
+    lastDosError = dosNotEnoughMemory;
+    return;
+  }
+  std::string tailText(tail.Text(), tail.Length() > 126 ? 126 : tail.Length());
+  // Windows programs find their arguments after their own name.
+  std::string commandLine = "\"" + where.path + "\"";
+  if (!tailText.empty()) commandLine += " " + tailText;
+  std::vector<char> environment = ChildEnvironment(tailText);
+
+  FlushStandardOutput();  // the driver's lines stand before the child's
+  STARTUPINFOA startup;
+  ZeroMemory(&startup, sizeof startup);
+  startup.cb = sizeof startup;
+  startup.dwFlags = STARTF_USESTDHANDLES;
+  startup.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
+  startup.hStdOutput = GetStdHandle(STD_OUTPUT_HANDLE);
+  startup.hStdError = GetStdHandle(STD_ERROR_HANDLE);
+  PROCESS_INFORMATION child;
+  if (!CreateProcessA(where.path.c_str(), &commandLine[0], nullptr, nullptr, TRUE, 0, environment.data(),
+                      nullptr, &startup, &child)) {
+    lastDosError = host::DosErrorOf(GetLastError());
+    return;
+  }
+  ::CloseHandle(child.hThread);
+  DWORD code = 0;
+  if (WaitForSingleObject(child.hProcess, INFINITE) != WAIT_OBJECT_0 || !GetExitCodeProcess(child.hProcess, &code)) {
+    ::CloseHandle(child.hProcess);
+    lastDosError = dosGeneralFailure;
+    return;
+  }
+  ::CloseHandle(child.hProcess);
+  childExitCode = CompletionOf(code);
+}
+
+uint16_t ChildExitCode() { return childExitCode; }
+
+namespace host {
+void ResetProcessState() {
+  ResetMemory();
+  childExitCode = 0;
+}
+}  // namespace host
+
+}  // namespace zel

@@ -1,0 +1,253 @@
+// The end-to-end runner under Wine. What a POSIX host gets from the drive
+// map (ZEL_DRIVES, or C: as the working directory) is made real here with
+// drive links of the test's own (support/win32/wine_drives.h), and host
+// paths in the environment are handed on in Windows form.
+#include <windows.h>
+
+#include <sstream>
+#include <stdexcept>
+#include <thread>
+
+#include "e2e/zel_runner.h"
+#include "support/win32/wine_drives.h"
+
+namespace zel {
+namespace e2e {
+
+namespace {
+
+using testing::MapTestDrive;
+
+std::string Backslashed(std::string path) {
+  for (char& c : path) {
+    if (c == '/') c = '\\';
+  }
+  return path;
+}
+
+// A path of the build (ZEL_BINARY, ZEL_TOOLS_DIR) is a host path.
+std::string WindowsPathOf(const std::string& path) { return path[0] == '/' ? "Z:" + path : path; }
+
+struct Drive {
+  char letter;
+  std::string root;  // Windows path, backslashed
+};
+
+std::vector<Drive> DrivesOf(const ZelRun& run) {
+  std::vector<Drive> drives;
+  for (const auto& setting : run.environment) {
+    if (setting.first != "ZEL_DRIVES") continue;
+    std::stringstream entries(setting.second);
+    std::string entry;
+    while (std::getline(entries, entry, ';')) {
+      if (entry.size() < 3 || entry[1] != '=') continue;
+      char letter = static_cast<char>(toupper(static_cast<unsigned char>(entry[0])));
+      if (letter != 'Z') drives.push_back({letter, Backslashed(entry.substr(2))});
+    }
+    return drives;
+  }
+  drives.push_back({'C', Backslashed(run.directory)});
+  return drives;
+}
+
+// A Windows path as the drives name it.
+std::string OnDrives(const std::string& path, const std::vector<Drive>& drives) {
+  std::string inside = Backslashed(path);
+  for (const Drive& drive : drives) {
+    const std::string& root = drive.root;
+    if (inside.compare(0, root.size(), root) == 0 && (inside.size() == root.size() || inside[root.size()] == '\\')) {
+      return std::string(1, drive.letter) + ":\\" + inside.substr(root.size() + (inside.size() > root.size()));
+    }
+  }
+  return inside;
+}
+
+// A host list ("Z:\tmp\ZE1\BIN:/usr/bin") in DOS form: ';'-separated, each
+// directory on the drives where it lies, the host's own under Z:.
+std::string ListOf(const std::string& value, const std::vector<Drive>& drives) {
+  std::vector<std::string> elements;
+  std::stringstream parts(value);
+  std::string part;
+  while (std::getline(parts, part, ':')) {
+    if (!elements.empty() && elements.back().size() == 1 && !part.empty() && (part[0] == '\\' || part[0] == '/')) {
+      elements.back() += ":" + part;  // the colon of a drive letter
+    } else {
+      elements.push_back(part);
+    }
+  }
+  std::string out;
+  for (const std::string& element : elements) {
+    if (element.empty()) continue;
+    if (!out.empty()) out += ";";
+    out += element[0] == '/' ? "Z:" + Backslashed(element) : OnDrives(element, drives);
+  }
+  return out;
+}
+
+std::string ValueFor(const std::string& name, const std::string& value, const std::vector<Drive>& drives) {
+  if (name == "PATH" || name == "LIB" || name == "INCLUDE") return ListOf(value, drives);
+  if (name == "ZEL_DRIVES") {
+    std::string out;
+    std::stringstream entries(value);
+    std::string entry;
+    while (std::getline(entries, entry, ';')) {
+      if (!out.empty()) out += ";";
+      out += entry.size() > 2 && entry[2] == '/' ? entry.substr(0, 2) + "Z:" + entry.substr(2) : entry;
+    }
+    return out;
+  }
+  return !value.empty() && value[0] == '/' ? "Z:" + value : value;
+}
+
+std::string NameOf(const std::string& entry) { return entry.substr(0, entry.find('=', 1)); }
+
+bool Listed(const std::vector<std::string>& names, const std::string& name) {
+  for (const std::string& each : names) {
+    if (_stricmp(each.c_str(), name.c_str()) == 0) return true;
+  }
+  return false;
+}
+
+std::vector<char> EnvironmentBlock(const ZelRun& run, const std::vector<Drive>& drives) {
+  std::vector<std::string> dropped = run.unset;
+  dropped.push_back("ZEL_DRIVES");
+  for (const auto& setting : run.environment) dropped.push_back(setting.first);
+  std::vector<std::string> entries;
+  char* strings = GetEnvironmentStringsA();
+  for (const char* entry = strings; *entry != 0; entry += strlen(entry) + 1) {
+    // The drives' own directories start at their roots.
+    if (entry[0] == '=' || Listed(dropped, NameOf(entry))) continue;
+    entries.push_back(entry);
+  }
+  FreeEnvironmentStringsA(strings);
+  for (const auto& setting : run.environment) {
+    entries.push_back(setting.first + "=" + ValueFor(setting.first, setting.second, drives));
+  }
+  std::vector<char> block;
+  for (const std::string& entry : entries) block.insert(block.end(), entry.c_str(), entry.c_str() + entry.size() + 1);
+  block.push_back(0);
+  return block;
+}
+
+// The drives of the last run, which stay mapped until the next one.
+std::vector<Drive> lastDrives;
+
+void ReadAll(HANDLE pipe, std::string* out) {
+  char buffer[4096];
+  DWORD n = 0;
+  while (ReadFile(pipe, buffer, sizeof buffer, &n, nullptr) && n > 0) out->append(buffer, n);
+}
+
+}  // namespace
+
+TempDosDirectory::TempDosDirectory() {
+  // An 8.3 name, so that the DOS view can name it.
+  unsigned seed = GetCurrentProcessId() * 7919u + GetTickCount();
+  for (int attempt = 0; root_.empty(); ++attempt) {
+    if (attempt == 100) throw std::runtime_error("cannot make a temporary directory");
+    char name[32];
+    snprintf(name, sizeof name, "Z:\\tmp\\ZE%06X", (seed + attempt * 104729u) & 0xFFFFFF);
+    if (CreateDirectoryA(name, nullptr)) root_ = name;
+  }
+}
+
+TempDosDirectory::~TempDosDirectory() {
+  try {
+    testing::UnmapTestDrives();
+    testing::RemoveTree(root_);
+  } catch (...) {
+    // nothing more to do in a destructor
+  }
+}
+
+void TempDosDirectory::MakeDirectory(const std::string& relative) const {
+  std::string path = Backslashed(Host(relative));
+  for (size_t at = root_.size() + 1; at != std::string::npos; at = path.find('\\', at + 1)) {
+    CreateDirectoryA(path.substr(0, at).c_str(), nullptr);
+  }
+  CreateDirectoryA(path.c_str(), nullptr);
+}
+
+bool TempDosDirectory::Exists(const std::string& relative) const {
+  return GetFileAttributesA(Host(relative).c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
+bool TempDosDirectory::SetModificationTime(const std::string& relative, long long hostSeconds) const {
+  HANDLE file = CreateFileA(Host(relative).c_str(), FILE_WRITE_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                            OPEN_EXISTING, 0, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return false;
+  unsigned long long ticks = (static_cast<unsigned long long>(hostSeconds) + 11644473600ULL) * 10000000ULL;
+  FILETIME time = {static_cast<DWORD>(ticks), static_cast<DWORD>(ticks >> 32)};
+  BOOL done = SetFileTime(file, nullptr, &time, &time);
+  CloseHandle(file);
+  return done != 0;
+}
+
+// The programs of the build are .exe files; a copy named without an
+// extension (BIN/ZEL) gets .EXE, which Windows needs to start it.
+std::string TempDosDirectory::CopyIn(const std::string& hostFile, const std::string& relative) const {
+  std::string from = WindowsPathOf(hostFile);
+  std::string to = Host(relative);
+  if (GetFileAttributesA(from.c_str()) == INVALID_FILE_ATTRIBUTES) from += ".exe";
+  size_t slash = to.find_last_of("/\\");
+  if (from.size() > 4 && from.compare(from.size() - 4, 4, ".exe") == 0 && to.find('.', slash + 1) == std::string::npos) {
+    to += ".EXE";
+  }
+  if (!CopyFileA(from.c_str(), to.c_str(), FALSE)) throw std::runtime_error("cannot copy " + from + " to " + to);
+  return to;
+}
+
+std::string ToolDirectory(const std::string& hostDirectory) { return OnDrives(hostDirectory, lastDrives); }
+
+ZelResult RunZel(const ZelRun& run) {
+  std::vector<Drive> drives = DrivesOf(run);
+  lastDrives = drives;
+  testing::UnmapTestDrives();
+  for (const Drive& drive : drives) MapTestDrive(drive.letter, drive.root);
+  std::string program = run.program.empty() ? WindowsPathOf(ZEL_BINARY) : run.program;
+  // zel splits its command line at blanks, as DOS does: no quoting.
+  std::string commandLine = "\"" + program + "\"";
+  for (const std::string& argument : run.arguments) commandLine += " " + argument;
+  std::vector<char> environment = EnvironmentBlock(run, drives);
+  std::string directory = OnDrives(run.directory, drives);
+
+  SECURITY_ATTRIBUTES inheritable = {sizeof inheritable, nullptr, TRUE};
+  HANDLE outputRead, outputWrite, errorRead, errorWrite;
+  if (!CreatePipe(&outputRead, &outputWrite, &inheritable, 0) || !CreatePipe(&errorRead, &errorWrite, &inheritable, 0)) {
+    throw std::runtime_error("pipe failed");
+  }
+  SetHandleInformation(outputRead, HANDLE_FLAG_INHERIT, 0);
+  SetHandleInformation(errorRead, HANDLE_FLAG_INHERIT, 0);
+  HANDLE input = CreateFileA("NUL", GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, &inheritable, OPEN_EXISTING, 0,
+                             nullptr);
+  STARTUPINFOA startup;
+  ZeroMemory(&startup, sizeof startup);
+  startup.cb = sizeof startup;
+  startup.dwFlags = STARTF_USESTDHANDLES;
+  startup.hStdInput = input;
+  startup.hStdOutput = outputWrite;
+  startup.hStdError = errorWrite;
+  PROCESS_INFORMATION child;
+  BOOL started = CreateProcessA(program.c_str(), &commandLine[0], nullptr, nullptr, TRUE, 0, environment.data(),
+                                directory.c_str(), &startup, &child);
+  CloseHandle(outputWrite);
+  CloseHandle(errorWrite);
+  CloseHandle(input);
+  if (!started) throw std::runtime_error("cannot start " + commandLine);
+  ZelResult result{"", "", -1, 0};
+  std::thread errors(ReadAll, errorRead, &result.errors);
+  ReadAll(outputRead, &result.output);
+  errors.join();
+  CloseHandle(outputRead);
+  CloseHandle(errorRead);
+  WaitForSingleObject(child.hProcess, INFINITE);
+  DWORD code = 0;
+  GetExitCodeProcess(child.hProcess, &code);
+  CloseHandle(child.hThread);
+  CloseHandle(child.hProcess);
+  result.exitStatus = static_cast<int>(code);
+  return result;
+}
+
+}  // namespace e2e
+}  // namespace zel
