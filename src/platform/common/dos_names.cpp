@@ -183,5 +183,43 @@ std::string ShortenedDosName(const std::string& part) {
   return IsDosName(shortened) ? shortened : part;
 }
 
+std::vector<std::string> PathComponents(const std::string& full) {
+  std::vector<std::string> parts;
+  std::string part;
+  for (size_t i = 3; i < full.size(); ++i) {
+    unsigned char byte = static_cast<unsigned char>(full[i]);
+    if (byte == '\\') {
+      parts.push_back(part);
+      part.clear();
+      continue;
+    }
+    part += full[i];
+    if (IsLeadByte(byte) && i + 1 < full.size()) part += full[++i];
+  }
+  parts.push_back(part);
+  for (std::string& each : parts) {
+    if (each.size() >= 2 && each.find('.') == each.size() - 1) each.pop_back();
+  }
+  return parts;
+}
+
+std::vector<std::string> SplitArguments(int argc, char** argv) {
+  std::vector<std::string> items;
+  for (int i = 1; i < argc; ++i) {
+    std::string item;
+    for (const char* p = argv[i];; ++p) {
+      unsigned char byte = static_cast<unsigned char>(*p);
+      if (byte <= 32) {
+        if (!item.empty()) items.push_back(item);
+        item.clear();
+        if (byte == 0) break;
+      } else {
+        item += static_cast<char>(byte);
+      }
+    }
+  }
+  return items;
+}
+
 }  // namespace host
 }  // namespace zel

@@ -25,6 +25,13 @@ bool WildcardMatches(const std::string& pattern, const std::string& name);
 bool HasWildcards(const std::string& name);
 // The pieces of a text between separators, empty pieces included.
 std::vector<std::string> SplitAt(const std::string& text, char separator);
+// The components of a full DOS path after "X:\", split at backslashes that
+// are not the second byte of a double-byte character; the last one is empty
+// when the path ends with a backslash, and "PROG." is the name PROG.
+std::vector<std::string> PathComponents(const std::string& full);
+// The driver's command-line items as DOS splits its command tail: at runs
+// of bytes 0 to 32, with no quoting.
+std::vector<std::string> SplitArguments(int argc, char** argv);
 // The name DOS makes of a component that is too long: the first 8 bytes of
 // the name and the first 3 of its extension (X.LIBRARY names X.LIB). Other
 // components come back as they are.

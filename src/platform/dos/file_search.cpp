@@ -1,5 +1,6 @@
 // Find-first with an attribute mask, through a transfer area of the
 // driver's own, and erasing a file.
+#include "platform/attribute_mask.h"
 #include "platform/dos/dos_runtime.h"
 
 namespace zel {
@@ -13,14 +14,6 @@ namespace {
 uint8_t searchArea[43];
 constexpr uint16_t foundAttributeOffset = 0x15;
 
-// An entry counts when each of its hidden, system, directory and volume
-// label bits was asked for. DOS already filters so; the test keeps a DOS
-// that gives more (directories for a mask without them) from being believed.
-bool MaskAdmits(uint8_t entryAttributes, uint8_t mask) {
-  uint8_t special = entryAttributes & (attrHidden | attrSystem | attrDirectory | attrVolumeLabel);
-  return (special & ~mask) == 0;
-}
-
 uint16_t FindEntry(const DosName& name, uint8_t mask) {
   DosRegisters registers = dos::Registers(0x1A00);
   registers.dx = dos::OffsetOf(searchArea);
@@ -28,6 +21,8 @@ uint16_t FindEntry(const DosName& name, uint8_t mask) {
   registers = dos::Registers(0x4E00);
   registers.cx = mask;
   uint16_t error = dos::CallWithName(registers, name);
+  // DOS already weighs the mask; testing again keeps a DOS that gives more
+  // (directories for a mask without them) from being believed.
   while (error == dosOk && !MaskAdmits(searchArea[foundAttributeOffset], mask)) {
     registers = dos::Registers(0x4F00);
     CallDos(registers);

@@ -138,25 +138,6 @@ bool FindDrive(const std::string& path, uint8_t& letter, std::string& rest) {
   return found;
 }
 
-std::vector<std::string> SplitArguments(int argc, char** argv) {
-  // DOS splits its command tail at runs of bytes 0 to 32, with no quoting.
-  std::vector<std::string> items;
-  for (int i = 1; i < argc; ++i) {
-    std::string item;
-    for (const char* p = argv[i];; ++p) {
-      unsigned char byte = static_cast<unsigned char>(*p);
-      if (byte <= 32) {
-        if (!item.empty()) items.push_back(item);
-        item.clear();
-        if (byte == 0) break;
-      } else {
-        item += static_cast<char>(byte);
-      }
-    }
-  }
-  return items;
-}
-
 // A closed standard stream would let the next open file take its number;
 // keep the number taken, and remember that output there must fail.
 void GuardStandardStreams() {

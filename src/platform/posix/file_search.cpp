@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "platform/attribute_mask.h"
 #include "platform/dos_services.h"
 #include "platform/posix/host.h"
 
@@ -13,14 +14,6 @@ namespace zel {
 uint16_t lastDosError = 0;
 
 namespace {
-
-// DOS matches an entry when each of its hidden, system, directory and
-// volume-label bits is asked for in the mask; read-only and archive never
-// keep an entry out.
-bool MaskAdmits(uint8_t entryAttributes, uint8_t mask) {
-  uint8_t special = entryAttributes & (attrHidden | attrSystem | attrDirectory | attrVolumeLabel);
-  return (special & ~mask) == 0;
-}
 
 uint16_t FindEntry(const std::string& name, uint8_t mask) {
   host::Resolved where = host::Resolve(name);

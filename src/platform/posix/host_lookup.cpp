@@ -50,29 +50,6 @@ uint8_t ExtendedAttributes(const std::string& hostPath) {
   return static_cast<uint8_t>(bits & (attrHidden | attrSystem));
 }
 
-// The components of a full DOS path after "X:\", split at backslashes that
-// are not the second byte of a double-byte character.
-std::vector<std::string> Components(const std::string& full) {
-  std::vector<std::string> parts;
-  std::string part;
-  for (size_t i = 3; i < full.size(); ++i) {
-    unsigned char byte = static_cast<unsigned char>(full[i]);
-    if (byte == '\\') {
-      parts.push_back(part);
-      part.clear();
-      continue;
-    }
-    part += full[i];
-    if (IsLeadByte(byte) && i + 1 < full.size()) part += full[++i];
-  }
-  parts.push_back(part);  // empty when the path ends with a backslash
-  // DOS reads "PROG." as PROG with an empty extension: the name PROG.
-  for (std::string& each : parts) {
-    if (each.size() >= 2 && each.find('.') == each.size() - 1) each.pop_back();
-  }
-  return parts;
-}
-
 }  // namespace
 
 namespace {
@@ -302,7 +279,7 @@ Resolved Resolve(const std::string& dosName) {
     return result;
   }
   std::string hostDir = DriveRoot(static_cast<uint8_t>(full[0]));
-  std::vector<std::string> parts = Components(full);
+  std::vector<std::string> parts = PathComponents(full);
   for (std::string& part : parts) part = ShortenedDosName(part);
   bool exactMissing = false;
   bool dirFound = false;

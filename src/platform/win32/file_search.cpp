@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "platform/attribute_mask.h"
 #include "platform/dos_services.h"
 #include "platform/win32/host.h"
 
@@ -14,14 +15,6 @@ namespace zel {
 uint16_t lastDosError = 0;
 
 namespace {
-
-// DOS matches an entry when each of its hidden, system, directory and
-// volume-label bits is asked for in the mask; read-only and archive never
-// keep an entry out.
-bool MaskAdmits(uint8_t entryAttributes, uint8_t mask) {
-  uint8_t special = entryAttributes & (attrHidden | attrSystem | attrDirectory | attrVolumeLabel);
-  return (special & ~mask) == 0;
-}
 
 std::string DosNameOf(const WIN32_FIND_DATAA& entry) {
   std::string name = entry.cFileName;

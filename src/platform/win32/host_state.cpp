@@ -24,50 +24,9 @@ struct HostState {
 
 HostState state;
 
-// DOS splits its command tail at runs of bytes 0 to 32, with no quoting.
-std::vector<std::string> SplitArguments(int argc, char** argv) {
-  std::vector<std::string> items;
-  for (int i = 1; i < argc; ++i) {
-    std::string item;
-    for (const char* p = argv[i];; ++p) {
-      unsigned char byte = static_cast<unsigned char>(*p);
-      if (byte <= 32) {
-        if (!item.empty()) items.push_back(item);
-        item.clear();
-        if (byte == 0) break;
-      } else {
-        item += static_cast<char>(byte);
-      }
-    }
-  }
-  return items;
-}
-
 bool StandardOutputMissing() {
   HANDLE output = GetStdHandle(STD_OUTPUT_HANDLE);
   return output == nullptr || output == INVALID_HANDLE_VALUE;
-}
-
-// The components of a full DOS path after "X:\", split at backslashes that
-// are not the second byte of a double-byte character; "PROG." is PROG.
-std::vector<std::string> Components(const std::string& full) {
-  std::vector<std::string> parts;
-  std::string part;
-  for (size_t i = 3; i < full.size(); ++i) {
-    unsigned char byte = static_cast<unsigned char>(full[i]);
-    if (byte == '\\') {
-      parts.push_back(part);
-      part.clear();
-      continue;
-    }
-    part += full[i];
-    if (IsLeadByte(byte) && i + 1 < full.size()) part += full[++i];
-  }
-  parts.push_back(part);
-  for (std::string& each : parts) {
-    if (each.size() >= 2 && each.find('.') == each.size() - 1) each.pop_back();
-  }
-  return parts;
 }
 
 }  // namespace
@@ -100,7 +59,7 @@ Resolved Resolve(const std::string& dosName) {
     result.error = dosPathNotFound;
     return result;
   }
-  std::vector<std::string> parts = Components(full);
+  std::vector<std::string> parts = PathComponents(full);
   std::string path = full.substr(0, 3);
   for (size_t i = 0; i < parts.size(); ++i) {
     std::string part = ShortenedDosName(parts[i]);

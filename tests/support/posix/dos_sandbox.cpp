@@ -105,24 +105,5 @@ void DosSandbox::StartDos(const std::string& drives, const std::string& relative
   if (!host::StartHost(1, argv, error)) throw std::runtime_error(error);
 }
 
-ScopedEnvironment::ScopedEnvironment(const std::string& name, const char* value) : name_(name) {
-  const char* old = getenv(name.c_str());
-  hadValue_ = old != nullptr;
-  if (hadValue_) oldValue_ = old;
-  if (value == nullptr) {
-    unsetenv(name.c_str());
-  } else {
-    setenv(name.c_str(), value, 1);
-  }
-}
-
-ScopedEnvironment::~ScopedEnvironment() {
-  if (hadValue_) {
-    setenv(name_.c_str(), oldValue_.c_str(), 1);
-  } else {
-    unsetenv(name_.c_str());
-  }
-}
-
 }  // namespace testing
 }  // namespace zel
