@@ -6,8 +6,6 @@
 #include <sys/xattr.h>
 #include <unistd.h>
 
-#include <fstream>
-#include <sstream>
 #include <stdexcept>
 
 #include "host.h"
@@ -36,20 +34,6 @@ DosSandbox::~DosSandbox() {
 void DosSandbox::MakeDirectory(const std::string& relative) const {
   std::string command = "mkdir -p '" + Host(relative) + "'";
   if (system(command.c_str()) != 0) throw std::runtime_error("mkdir failed: " + relative);
-}
-
-void DosSandbox::WriteFile(const std::string& relative, const std::string& bytes) const {
-  std::ofstream out(Host(relative), std::ios::binary | std::ios::trunc);
-  if (!out) throw std::runtime_error("cannot write " + relative);
-  out << bytes;
-}
-
-std::string DosSandbox::ReadFile(const std::string& relative) const {
-  std::ifstream in(Host(relative), std::ios::binary);
-  if (!in) return "<missing>";
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
 }
 
 bool DosSandbox::Exists(const std::string& relative) const {

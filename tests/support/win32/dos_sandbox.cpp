@@ -6,7 +6,6 @@
 #include <stdlib.h>
 #include <windows.h>
 
-#include <fstream>
 #include <sstream>
 #include <stdexcept>
 
@@ -84,20 +83,6 @@ void DosSandbox::MakeDirectory(const std::string& relative) const {
   if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0) {
     throw std::runtime_error("mkdir failed: " + relative);
   }
-}
-
-void DosSandbox::WriteFile(const std::string& relative, const std::string& bytes) const {
-  std::ofstream out(Host(relative), std::ios::binary | std::ios::trunc);
-  if (!out) throw std::runtime_error("cannot write " + relative);
-  out << bytes;
-}
-
-std::string DosSandbox::ReadFile(const std::string& relative) const {
-  std::ifstream in(Host(relative), std::ios::binary);
-  if (!in) return "<missing>";
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
 }
 
 bool DosSandbox::Exists(const std::string& relative) const {
