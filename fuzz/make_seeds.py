@@ -81,6 +81,9 @@ seeds = {
         + SEP + b"1\r\n2\r\n" + SEP + b"1\r\n2\r\n",
         source_line(b"PRINT \"$INCLUDE: 'A.BI'\"") + source_line(b"' $DYNAMIC $INCLUDE: 'A.BI'")
         + error_line(b"") + b"\x07" + SEP + b"\x1a",
+        # A name with zero bytes in it names the file before the first one.
+        source_line(b"' $INCLUDE: 'B.BI\x00\x00 ( 0006 '") + error_line(b"In B")
+        + SEP * 2 + b"1\r\n2\r\n",
     ],
     "text_file": [
         b"\x06" + example("HELLO.BAS"),
@@ -106,8 +109,10 @@ seeds = {
 for target, inputs in seeds.items():
     directory = os.path.join(HERE, "corpus", target)
     os.makedirs(directory, exist_ok=True)
+    # Inputs kept from findings ("regression-*") stay; the seeds are rewritten.
     for old in os.listdir(directory):
-        os.remove(os.path.join(directory, old))
+        if not old.startswith("regression-"):
+            os.remove(os.path.join(directory, old))
     for number, data in enumerate(inputs, 1):
         with open(os.path.join(directory, "seed%02d" % number), "wb") as f:
             f.write(data)

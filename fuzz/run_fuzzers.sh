@@ -1,13 +1,18 @@
 #!/usr/bin/env bash
 # Runs every fuzz target for a bounded time, two at a time, starting from the
-# committed seeds. Fails when any target reports a finding; the input that
+# committed corpus. Fails when any target reports a finding; the input that
 # caused it is kept in the findings directory.
 #   fuzz/run_fuzzers.sh BUILD_DIR SECONDS_PER_TARGET [FINDINGS_DIR]
+# The mutations follow a fixed seed (ZEL_FUZZ_SEED, 1 unless set), so that
+# a run repeats on another machine: a shorter run there follows the same
+# inputs as a longer one here. Set ZEL_FUZZ_SEED=0 for a seed from the clock
+# when exploring.
 set -uo pipefail
 build=${1:?build directory}
 seconds=${2:?seconds per target}
 here=$(cd "$(dirname "$0")" && pwd)
 findings=${3:-$build/fuzz-findings}
+seed=${ZEL_FUZZ_SEED:-1}
 mkdir -p "$findings"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -26,7 +31,7 @@ run_one() {
   local target=$1
   mkdir -p "$work/$target"
   "$build/fuzz/${target}_fuzz" "$work/$target" "$here/corpus/$target" \
-    -max_total_time="$seconds" -max_len="$(max_len "$target")" -timeout=10 -rss_limit_mb=2048 \
+    -max_total_time="$seconds" -max_len="$(max_len "$target")" -timeout=10 -rss_limit_mb=2048 -seed="$seed" \
     -print_final_stats=1 -artifact_prefix="$findings/$target-" >"$work/$target.log" 2>&1
   local status=$?
   local runs

@@ -41,6 +41,10 @@ void AddComponent(LongPath& out, const DosName& component, uint16_t rootLength) 
 
 DosName ExpandPath(const DosName& name) {
   DosName text = name;
+  // DOS reads a name up to its first zero byte, and so does every service
+  // here that opens or finds one: the full path must name that same file.
+  uint16_t zero = text.FindByte(0);
+  if (zero != 0) text.Truncate(static_cast<uint16_t>(zero - 1));
   UpperCaseInPlace(text);
   uint8_t drive = CurrentDriveLetter();
   uint16_t restStart = 1;

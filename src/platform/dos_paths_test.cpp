@@ -66,6 +66,13 @@ TEST_F(ExpandPathTest, GivesFullUpperCasePaths) {
   for (const Case& c : cases) EXPECT_EQ(Text(ExpandPath(Dos(c.name))), c.full) << c.name;
 }
 
+TEST_F(ExpandPathTest, EndsTheNameAtAZeroByte) {
+  // A name taken from a file (an include line) can hold zero bytes; the
+  // file found or opened under it is the one named by the bytes before.
+  EXPECT_EQ(Text(ExpandPath(Dos(std::string("b.bi\0\0 (6) x", 12)))), "C:\\WORK\\SUB\\B.BI");
+  EXPECT_EQ(Text(ExpandPath(Dos(std::string("\0a", 2)))), "C:\\WORK\\SUB\\");
+}
+
 TEST_F(ExpandPathTest, StepsUpBeforeCuttingTo79Bytes) {
   std::string name = std::string(40, 'a') + "\\..\\" + std::string(30, 'b');
   // The current directory and the name pass 79 bytes together.
