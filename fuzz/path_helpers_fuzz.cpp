@@ -122,7 +122,9 @@ void CheckExpandPath(const std::string& name, const std::string& context) {
   std::string where = "ExpandPath " + Shown(full) + "\n" + context;
   Check(full.size() <= 79, "ExpandPath longer than 79", where);
   Check(full.size() >= 3 && full[1] == ':' && full[2] == '\\', "ExpandPath without drive and root", where);
+  // The name ends at its first zero byte, as DOS reads it.
   std::string cut = TextOf(given);
+  cut = cut.substr(0, cut.find('\0'));
   bool drive = cut.size() >= 2 && cut[1] == ':' && !IsLeadByte(static_cast<uint8_t>(cut[0]));
   uint8_t letter = drive ? static_cast<uint8_t>(cut[0]) : 'C';
   if (letter >= 'a' && letter <= 'z') letter = static_cast<uint8_t>(letter - 'a' + 'A');
