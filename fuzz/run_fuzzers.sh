@@ -4,9 +4,10 @@
 # caused it is kept in the findings directory.
 #   fuzz/run_fuzzers.sh BUILD_DIR SECONDS_PER_TARGET [FINDINGS_DIR]
 # The mutations follow a fixed seed (ZEL_FUZZ_SEED, 1 unless set), so that
-# a run repeats on another machine: a shorter run there follows the same
-# inputs as a longer one here. Set ZEL_FUZZ_SEED=0 for a seed from the clock
-# when exploring.
+# a shorter run on another machine largely follows the inputs of a longer
+# one here. Not exactly: what the driver keeps of a directory listing
+# depends on the clock, and with it the coverage that steers the mutations.
+# Set ZEL_FUZZ_SEED=0 for a seed from the clock when exploring.
 set -uo pipefail
 build=${1:?build directory}
 seconds=${2:?seconds per target}
