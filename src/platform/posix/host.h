@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/common/dos_names.h"
+#include "platform/common/host_program.h"
 
 namespace zel {
 namespace host {
@@ -68,8 +69,6 @@ uint8_t CurrentDrive();
 void SetCurrentDrive(uint8_t letter);
 const std::string& DriveDirectoryOf(uint8_t letter);  // "\" or "\WORK"
 void SetDriveDirectory(uint8_t letter, const std::string& dir);
-const std::vector<std::string>& Arguments();
-const std::string& ProgramPath();  // host path of the driver's own file
 bool StandardOutputWasClosed();
 
 // The memory block, the last completion value and the vectors as at start.

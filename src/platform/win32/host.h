@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/common/dos_names.h"
+#include "platform/common/host_program.h"
 
 namespace zel {
 namespace host {
@@ -44,8 +45,6 @@ uint8_t CurrentDrive();
 std::string DriveDirectoryOf(uint8_t letter);
 bool DriveExists(uint8_t letter);
 
-const std::vector<std::string>& Arguments();
-const std::string& ProgramPath();  // Windows path of the driver's own file
 bool StandardOutputWasClosed();
 
 // The memory block and the last completion value as at start.

@@ -2,13 +2,13 @@
 #include <string>
 
 #include "platform/dos_services.h"
-#include "platform/posix/host.h"
+#include "platform/common/host_program.h"
 
 namespace zel {
 
 DosName ProgramFilePath() {
   std::string dos;
-  if (!host::DosPathOfHost(host::ProgramPath(), dos)) return DosName();  // not in the DOS view
+  if (!host::DosPathOfHost(host::ProgramPath(), dos)) return DosName();  // DOS cannot name it
   return DosName(dos.c_str());
 }
 
