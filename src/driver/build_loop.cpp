@@ -1,6 +1,6 @@
 // Building every recorded source, then linking.
-#include "build/link_step.h"
-#include "build/source_build.h"
+#include "build_steps/link_step.h"
+#include "build_steps/source_build.h"
 #include "common/driver_state.h"
 #include "driver/program_flow.h"
 

@@ -1,7 +1,7 @@
 // The driver's entry and the order of the whole run.
 #include "driver/program_flow.h"
 
-#include "build/tool_runner.h"
+#include "build_steps/tool_runner.h"
 #include "common/driver_state.h"
 #include "common/exit_codes.h"
 #include "platform/dos_services.h"

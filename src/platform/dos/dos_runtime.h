@@ -17,8 +17,6 @@ extern uint8_t __stack_top[];
 uint32_t ZelExec(uint16_t pathOffset, uint16_t blockOffset);
 // The driver's critical-error handler (in the code segment).
 void ZelCriticalError();
-// The entry that the start-up code calls.
-[[noreturn]] void ZelDosMain();
 }
 
 namespace zel {

@@ -27,7 +27,9 @@ zel_start:
         popl    %esi
         addl    $4, %esi
         jmp     1b
-2:      calll   ZelDosMain              // does not return
+2:      pushl   $0                      // main(0, 0): DOS gives no argument vector
+        pushl   $0
+        calll   main                    // the driver's does not return
         movw    $0x4C10, %ax
         int     $0x21
 

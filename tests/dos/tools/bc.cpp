@@ -93,7 +93,7 @@ void ListFile(const Text& name, int depth) {
 
 }  // namespace
 
-extern "C" void ZelDosMain() {
+int main() {
   Text tail = tool::Tail();
   tool::Say("BC tail=[");
   tool::Say(tail);

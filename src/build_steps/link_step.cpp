@@ -1,7 +1,7 @@
-#include "build/link_step.h"
+#include "build_steps/link_step.h"
 
-#include "build/file_removal.h"
-#include "build/tool_runner.h"
+#include "build_steps/file_removal.h"
+#include "build_steps/tool_runner.h"
 #include "common/driver_state.h"
 #include "common/exit_codes.h"
 #include "driver/program_flow.h"

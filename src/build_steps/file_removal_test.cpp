@@ -1,5 +1,5 @@
 // The driver's test for a plain file, and the removal of files it made.
-#include "build/file_removal.h"
+#include "build_steps/file_removal.h"
 
 #include <gtest/gtest.h>
 

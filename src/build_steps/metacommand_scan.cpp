@@ -1,4 +1,4 @@
-#include "build/metacommand_scan.h"
+#include "build_steps/metacommand_scan.h"
 
 #include "common/exit_codes.h"
 #include "driver/argument_scanner.h"

@@ -1,8 +1,8 @@
-#include "build/source_build.h"
+#include "build_steps/source_build.h"
 
-#include "build/file_removal.h"
-#include "build/metacommand_scan.h"
-#include "build/tool_runner.h"
+#include "build_steps/file_removal.h"
+#include "build_steps/metacommand_scan.h"
+#include "build_steps/tool_runner.h"
 #include "common/driver_state.h"
 #include "common/exit_codes.h"
 #include "driver/program_flow.h"

@@ -1,5 +1,5 @@
 // The leading block of a BASIC source and the $USES / $OPTION texts in it.
-#include "build/metacommand_scan.h"
+#include "build_steps/metacommand_scan.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "build/tool_runner.h"
+#include "build_steps/tool_runner.h"
 
-#include "build/file_removal.h"
+#include "build_steps/file_removal.h"
 #include "common/driver_state.h"
 #include "common/exit_codes.h"
 #include "driver/program_flow.h"
