@@ -1,10 +1,18 @@
 // The floor of a full build: starts the tool runs listed in a file, one
-// after another, each waited for, and nothing else. Each line of the list
-// is a host program path and its arguments, separated by blanks. Ends with
-// status 0 when every run ended with 0, else with the first failing status.
+// after another, each waited for, and nothing else:
+//
+//   bench_floor [--vfork] RUNLIST
+//
+// Each line of the list is a host program path and its arguments, separated
+// by blanks. Each run is started with posix_spawn, or with vfork and execve
+// (the cheapest start there is: the C library's posix_spawn also resets
+// every signal in the child). Ends with status 0 when every run ended with
+// 0, else with the first failing status.
 #include <spawn.h>
 #include <stdio.h>
+#include <string.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <string>
 #include <vector>
@@ -26,12 +34,21 @@ std::vector<std::string> Words(const std::string& line) {
 }
 
 // Starts one program and waits for it; its exit status, or 255.
-int Run(std::vector<std::string>& words) {
+int Run(std::vector<std::string>& words, bool useVfork) {
   std::vector<char*> argv;
   for (std::string& word : words) argv.push_back(&word[0]);
   argv.push_back(nullptr);
   pid_t child = 0;
-  if (posix_spawn(&child, argv[0], nullptr, nullptr, argv.data(), environ) != 0) return 255;
+  if (useVfork) {
+    child = vfork();
+    if (child == 0) {
+      execve(argv[0], argv.data(), environ);
+      _exit(127);
+    }
+    if (child < 0) return 255;
+  } else if (posix_spawn(&child, argv[0], nullptr, nullptr, argv.data(), environ) != 0) {
+    return 255;
+  }
   int status = 0;
   if (waitpid(child, &status, 0) < 0 || !WIFEXITED(status)) return 255;
   return WEXITSTATUS(status);
@@ -40,13 +57,15 @@ int Run(std::vector<std::string>& words) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    fprintf(stderr, "usage: bench_floor RUNLIST\n");
+  bool useVfork = argc == 3 && strcmp(argv[1], "--vfork") == 0;
+  if (argc != 2 && !useVfork) {
+    fprintf(stderr, "usage: bench_floor [--vfork] RUNLIST\n");
     return 2;
   }
-  FILE* list = fopen(argv[1], "r");
+  const char* listName = argv[argc - 1];
+  FILE* list = fopen(listName, "r");
   if (list == nullptr) {
-    perror(argv[1]);
+    perror(listName);
     return 2;
   }
   std::vector<std::vector<std::string>> runs;
@@ -59,7 +78,7 @@ int main(int argc, char** argv) {
   }
   fclose(list);
   for (std::vector<std::string>& run : runs) {
-    int status = Run(run);
+    int status = Run(run, useVfork);
     if (status != 0) return status;
   }
   return 0;

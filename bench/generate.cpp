@@ -1,14 +1,17 @@
 // Writes the benchmark projects into a scratch directory:
 //
-//   bench_generate DIR LISTING_LINES
+//   bench_generate DIR LISTING_LINES [UNRELATED...]
 //
-// DIR/WORK: a project at the driver's limit of 40 sources, 34 BASIC sources
+// DIR/W<N> for each number N of UNRELATED files (DIR/W0 when none is
+// given): a project at the driver's limit of 40 sources, 34 BASIC sources
 // chained by $USES (MAIN.BAS uses B02.BAS, which uses B03.BAS, ...; every
 // fifth also uses an assembler source), 6 assembler sources, include files
 // and a ZEL.CFG; beside them the same build as a Makefile and a
 // build.ninja, the response file LINK.RSP that the driver would write, and
-// floor.txt, the driver's 41 tool runs for bench_floor (tools in DIR/BIN).
-// Every source is dated 2020, so that objects made now are newer.
+// floor.txt, the driver's 41 tool runs for bench_floor (tools in DIR/BIN),
+// and N empty files with DOS names of their own (U000001.DAT, ...) that no
+// build uses, as a large source directory holds them. Every source is
+// dated 2020, so that objects made now are newer.
 //
 // DIR/LIST: a failed compile's listing BIG.LST of about LISTING_LINES lines,
 // with page headers, error messages (some continued on the next line) and
@@ -105,10 +108,25 @@ std::vector<Source> TableOrder() {
 
 std::string BasicTail(const Source& s) { return s.name + ",," + s.name + "," + s.options; }
 
-bool WriteProject(const std::string& dir, const std::string& binDir) {
-  std::string work = dir + "/WORK";
+// N empty files that the build does not use.
+bool WriteUnrelated(const std::string& work, long count) {
+  for (long i = 1; i <= count; ++i) {
+    char name[16];
+    snprintf(name, sizeof name, "/U%06ld.DAT", i);
+    FILE* file = fopen((work + name).c_str(), "wb");
+    if (file == nullptr || fclose(file) != 0) {
+      perror(name);
+      return false;
+    }
+  }
+  return true;
+}
+
+bool WriteProject(const std::string& dir, const std::string& binDir, long unrelated) {
+  std::string project = "W" + std::to_string(unrelated);
+  std::string work = dir + "/" + project;
   mkdir(work.c_str(), 0755);
-  bool ok = true;
+  bool ok = WriteUnrelated(work, unrelated);
   int assembler = 0;
   for (int module = 1; module <= basicCount; ++module) {
     int uses = module % everyAssembler == 0 ? ++assembler : 0;
@@ -132,7 +150,7 @@ bool WriteProject(const std::string& dir, const std::string& binDir) {
   std::string rules;
   for (size_t i = 0; i < sources.size(); ++i) {
     const Source& s = sources[i];
-    response += "C:\\WORK\\" + s.name + (i + 1 < sources.size() ? " +" : "") + "\r\n";
+    response += "C:\\" + project + "\\" + s.name + (i + 1 < sources.size() ? " +" : "") + "\r\n";
     objects += " " + s.name + ".OBJ";
     if (s.basic) {
       floor += binDir + "/BC.EXE " + BasicTail(s) + "\n";
@@ -141,11 +159,13 @@ bool WriteProject(const std::string& dir, const std::string& binDir) {
                "\n";
     } else {
       floor += binDir + "/MASM.EXE " + s.name + ";\n";
-      rules += s.name + ".OBJ: " + s.name + ".ASM\n\tMASM.EXE " + s.name + ";\n";
+      // "\;" keeps make from handing the line to /bin/sh (which would
+      // also take the ";" away): make then starts MASM itself with "A01;".
+      rules += s.name + ".OBJ: " + s.name + ".ASM\n\tMASM.EXE " + s.name + "\\;\n";
       ninja += "build " + s.name + ".OBJ: masm " + s.name + ".ASM\n  name = " + s.name + "\n";
     }
   }
-  response += "C:\\WORK\\MAIN\r\nNUL\r\n/NOE ;\r\n";
+  response += "C:\\" + project + "\\MAIN\r\nNUL\r\n/NOE ;\r\n";
   floor += binDir + "/LINK.EXE @LINK.RSP\n";
   makefile += "MAIN.EXE:" + objects + "\n\tLINK.EXE @LINK.RSP\n" + rules;
   ninja += "build MAIN.EXE: link" + objects + "\ndefault MAIN.EXE\n";
@@ -251,11 +271,14 @@ bool WriteListing(const std::string& dir, long wanted) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 3) {
-    fprintf(stderr, "usage: bench_generate DIR LISTING_LINES\n");
+  if (argc < 3) {
+    fprintf(stderr, "usage: bench_generate DIR LISTING_LINES [UNRELATED...]\n");
     return 2;
   }
   std::string dir = argv[1];
   std::string bin = dir + "/BIN";
-  return WriteProject(dir, bin) && WriteListing(dir, atol(argv[2])) ? 0 : 1;
+  bool ok = true;
+  for (int i = 3; i < argc; ++i) ok = ok && WriteProject(dir, bin, atol(argv[i]));
+  if (argc == 3) ok = WriteProject(dir, bin, 0);
+  return ok && WriteListing(dir, atol(argv[2])) ? 0 : 1;
 }

@@ -1,36 +1,43 @@
 #!/usr/bin/env bash
 # Measures the driver's own cost beside make, ninja and the bare cost of
-# running the tools, and prints a table of medians and ratios:
+# running the tools, and prints a table of medians and of ratios taken
+# within each round:
 #
-#   bench/run-bench.sh [BUILD_DIR] [--count N] [--quick] [--instructions] [--lines N] [--zel PATH]
+#   bench/run-bench.sh [BUILD_DIR] [--count N] [--quick] [--instructions] [--lines N]
+#                      [--sizes "N ..."] [--zel PATH]
 #
 #   BUILD_DIR        the CMake build directory (default: build)
-#   --count N        rounds of timed runs of every command (default 15), after
-#                    a warm-up round
-#   --quick          3 runs and a listing of 100,000 lines (for CI)
+#   --count N        rounds of every measurement (default 21), after a
+#                    warm-up round
+#   --quick          3 rounds, source directories of 0 and 1,000 unrelated
+#                    files and a listing of 100,000 lines (for CI)
 #   --instructions   also count the driver's own instructions with
 #                    valgrind --tool=callgrind (the tools it starts are not
 #                    counted)
-#   --lines N        lines of the listing (default 1,000,000)
+#   --lines N        lines of the listing (default 10,000,000)
+#   --sizes "N ..."  the numbers of unrelated files beside the sources, one
+#                    project each (default "0 1000 10000 100000")
 #   --zel PATH       measure this zel program instead of BUILD_DIR's (an
 #                    older build, say, to compare before and after a change)
 #
-# It needs make and ninja (Debian: make, ninja-build) and, for
+# It needs make, ninja (Debian: make, ninja-build) and grep and, for
 # --instructions, valgrind; it installs nothing. The projects are generated
 # in a scratch directory that is removed at the end.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 build="$here/../build"
-count=15
-lines=1000000
+count=21
+lines=10000000
+sizes="0 1000 10000 100000"
 instructions=0
 zel_override=
 while [ $# -gt 0 ]; do
   case "$1" in
     --count) count=$2; shift ;;
     --lines) lines=$2; shift ;;
+    --sizes) sizes=$2; shift ;;
     --zel) zel_override=$2; shift ;;
-    --quick) count=3; lines=100000 ;;
+    --quick) count=3; lines=100000; sizes="0 1000" ;;
     --instructions) instructions=1 ;;
     -*) echo "run-bench.sh: unknown option $1" >&2; exit 2 ;;
     *) build=$1 ;;
@@ -39,11 +46,12 @@ while [ $# -gt 0 ]; do
 done
 build=$(cd "$build" && pwd)
 zel="${zel_override:-$build/zel}"
+zel=$(cd "$(dirname "$zel")" && pwd)/$(basename "$zel")
 tools="$build/bench"
 for program in "$zel" "$tools/bench_time" "$tools/bench_generate" "$tools/bench_floor"; do
   [ -x "$program" ] || { echo "run-bench.sh: $program is missing: build first" >&2; exit 2; }
 done
-for command in make ninja; do
+for command in make ninja grep; do
   command -v $command >/dev/null || { echo "run-bench.sh: $command is not installed" >&2; exit 2; }
 done
 if [ $instructions = 1 ] && ! command -v valgrind >/dev/null; then
@@ -58,7 +66,8 @@ mkdir "$scratch/BIN"
 cp "$tools/bench_cheap_bc" "$scratch/BIN/BC.EXE"
 cp "$tools/bench_cheap_masm" "$scratch/BIN/MASM.EXE"
 cp "$tools/bench_cheap_link" "$scratch/BIN/LINK.EXE"
-generated=$("$tools/bench_generate" "$scratch" "$lines")
+# shellcheck disable=SC2086 # the sizes are words
+generated=$("$tools/bench_generate" "$scratch" "$lines" $sizes)
 read -r listed errors <<<"$generated"
 # The failing compiler lies beside the listing: the current directory is
 # searched before PATH.
@@ -66,13 +75,15 @@ cp "$tools/bench_cheap_fail" "$scratch/LIST/BC.EXE"
 cp "$tools/bench_cheap_fail" "$scratch/BIN/EMPTY.EXE"
 
 # The scratch directory is drive C:, the only drive, and the tools stand in
-# C:\BIN, first on the host PATH.
+# C:\BIN, first on the host PATH. Each project W<N> holds the 40 sources
+# and N unrelated files.
 export ZEL_DRIVES="C=$scratch"
 export PATH="$scratch/BIN:$PATH"
-work="$scratch/WORK"
 clean="rm -f *.OBJ MAIN.EXE"
+bel=$(printf '\007')
 
-# One timed run of a measurement: bench_time's figures (wall and CPU, us).
+# One timed run of a measurement: bench_time's figures (wall and CPU, us;
+# the peak resident size, KB).
 sample() {  # sample DIR STATUS PREPARE COMMAND...
   local dir=$1 status=$2 prepare=$3
   shift 3
@@ -81,28 +92,41 @@ sample() {  # sample DIR STATUS PREPARE COMMAND...
   "$tools/bench_time" "${args[@]}" -- "$@"
 }
 
-# The measurements, in the order of a round. The full builds come first and
-# ninja's last, so that the no-op builds after them find every object newer
-# than its source and ninja's log up to date.
-measurements=(full_zel full_make full_floor full_ninja noop_c noop_link noop_make noop_ninja listing usage empty)
+# The measurements, in the order of a round. For each project the full
+# builds come first and ninja's last, so that the no-op builds after them
+# find every object newer than its source and ninja's log up to date.
+# A measurement is NAME or NAME@SIZE; run_one knows each NAME.
+measurements=()
+for size in $sizes; do
+  for name in full_zel full_make full_spawn full_vfork full_ninja noop_c noop_link noop_make noop_ninja; do
+    measurements+=("$name@$size")
+  done
+done
+measurements+=(listing grep usage empty)
 run_one() {
-  case $1 in
-    # (2) Full builds of the 40 sources and the link, and the floor: the
-    # same 41 tool runs started one after another by a program that does
-    # nothing else.
+  local name=${1%@*} size=${1#*@}
+  local work="$scratch/W$size"
+  case $name in
+    # Full builds of the 40 sources and the link, and the floors: the same
+    # 41 tool runs started one after another by a program that does
+    # nothing else, with posix_spawn and with vfork and execve. make starts
+    # each tool itself; ninja always goes through /bin/sh -c.
     full_zel) sample "$work" 0 "$clean" "$zel" MAIN ;;
     full_make) sample "$work" 0 "$clean" make -r -j1 ;;
-    full_floor) sample "$work" 0 "$clean" "$tools/bench_floor" floor.txt ;;
+    full_spawn) sample "$work" 0 "$clean" "$tools/bench_floor" floor.txt ;;
+    full_vfork) sample "$work" 0 "$clean" "$tools/bench_floor" --vfork floor.txt ;;
     full_ninja) sample "$work" 0 "$clean" ninja -j1 ;;
-    # (1) No-op builds: every object newer than its source.
+    # No-op builds: every object newer than its source.
     noop_c) sample "$work" 0 "" "$zel" MAIN /C ;;
     noop_link) sample "$work" 0 "" "$zel" MAIN ;;
     noop_make) sample "$work" 0 "" make -r -j1 ;;
     noop_ninja) sample "$work" 0 "" ninja -j1 ;;
-    # (3) The listing converter: the compile fails and the driver turns the
-    # listing into the report (status 1, the compiler's).
+    # The listing converter: the compile fails and the driver turns the
+    # listing into the report (status 1, the compiler's); beside it grep
+    # counting the lines with the error marker (BEL) in the same listing.
     listing) sample "$scratch/LIST" 1 "" "$zel" BIG ;;
-    # (4) Start-up to the usage text (status 16), in a directory without
+    grep) sample "$scratch/LIST" 0 "" grep -c "$bel" BIG.LST ;;
+    # Start-up to the usage text (status 16), in a directory without
     # ZEL.CFG, beside the start of an empty static program.
     usage) sample "$scratch" 16 "" "$zel" ;;
     empty) sample "$scratch" 1 "" "$scratch/BIN/EMPTY.EXE" ;;
@@ -110,56 +134,83 @@ run_one() {
 }
 
 # Rounds of every measurement, so that a change in the machine's load falls
-# on all of them alike; round 0 is the warm-up.
+# on all of them alike; round 0 is the warm-up. Sample files hold one line a
+# round.
 samples="$scratch/samples"
 mkdir "$samples"
 for round in $(seq 0 "$count"); do
-  for name in "${measurements[@]}"; do
-    figures=$(run_one "$name")
-    [ "$round" -gt 0 ] && echo "$figures" >>"$samples/$name"
+  for measurement in "${measurements[@]}"; do
+    figures=$(run_one "$measurement")
+    [ "$round" -gt 0 ] && echo "$figures" >>"$samples/$measurement"
   done
 done
 
 # The median of a column of a measurement's samples, in ms.
-median() {  # median NAME COLUMN
+median() {  # median MEASUREMENT COLUMN
   cut -d' ' -f"$2" "$samples/$1" | sort -n |
     awk '{ v[NR] = $1 } END { m = NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2; printf "%.2f", m / 1000 }'
 }
-declare -A wall cpu
-for name in "${measurements[@]}"; do
-  wall[$name]=$(median "$name" 1)
-  cpu[$name]=$(median "$name" 3)
-done
-
-ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
-percent() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%+.1f%%", (a / b - 1) * 100 }'; }
+# The largest of a column, in MB.
+largest() {  # largest MEASUREMENT COLUMN
+  cut -d' ' -f"$2" "$samples/$1" | sort -n | tail -1 | awk '{ printf "%.1f", $1 / 1024 }'
+}
+# The ratios of two measurements' wall-clock times, one a round: their
+# median with the first and third quartiles, as "1.02 (0.99-1.05)".
+ratio() {  # ratio MEASUREMENT OTHER
+  paste -d' ' <(cut -d' ' -f1 "$samples/$1") <(cut -d' ' -f1 "$samples/$2") |
+    awk '{ print $1 / $2 }' | sort -g |
+    awk 'function q(p,  h, i) { h = (NR - 1) * p + 1; i = int(h); return v[i] + (h - i) * (v[i + 1] - v[i]) }
+         { v[NR] = $1 } END { v[NR + 1] = v[NR]; printf "%.2f (%.2f-%.2f)", q(0.5), q(0.25), q(0.75) }'
+}
+group() { echo "$1" | sed ':a;s/\B[0-9]\{3\}\>/,&/;ta'; }  # 100000 as 100,000
+cell() { [ -n "$1" ] && echo "$(median "$1" 1) ($(median "$1" 3))" || echo "-"; }
+ratio_cell() { [ -n "$2" ] && ratio "$1" "$2" || echo "-"; }
 
 echo "Machine: $(nproc) CPUs, $(grep -m1 'model name' /proc/cpuinfo | sed 's/.*: //'), Linux $(uname -r);" \
   "load average $(cut -d' ' -f1-3 /proc/loadavg) at the end"
-echo "Medians of $count rounds after a warm-up round, wall-clock ms (CPU ms, children included, in brackets)."
+echo "$count rounds after a warm-up round. Times: medians, wall-clock ms (CPU ms, children included, in" \
+  "brackets). Ratios: zel's time over the other's within each round, median (first-third quartile)."
 echo
-echo "| Measurement | zel | make -j1 | ninja -j1 | floor | zel/make | zel/ninja | zel/floor |"
-echo "|---|---|---|---|---|---|---|---|"
-row() {  # row LABEL ZEL MAKE NINJA FLOOR
-  local label=$1 z=$2 m=$3 n=$4 f=$5
-  local cells="| $label | ${wall[$z]} (${cpu[$z]})"
-  for other in "$m" "$n" "$f"; do
-    if [ -n "$other" ]; then cells+=" | ${wall[$other]} (${cpu[$other]})"; else cells+=" | -"; fi
-  done
-  for other in "$m" "$n" "$f"; do
-    if [ -n "$other" ]; then cells+=" | $(ratio "${wall[$z]}" "${wall[$other]}")"; else cells+=" | -"; fi
-  done
+echo "| Measurement | files | zel | make -j1 | ninja -j1 | floor: posix_spawn | floor: vfork | zel/make | zel/ninja | zel/posix_spawn | zel/vfork |"
+echo "|---|---|---|---|---|---|---|---|---|---|---|"
+row() {  # row LABEL FILES ZEL MAKE NINJA SPAWN VFORK (empty: no such column)
+  local label=$1 files=$2 z=$3
+  shift 3
+  local cells="| $label | $files | $(cell "$z")"
+  local other
+  for other in "$@"; do cells+=" | $(cell "$other")"; done
+  for other in "$@"; do cells+=" | $(ratio_cell "$z" "$other")"; done
   echo "$cells |"
 }
-row "no-op build, link off (\`zel MAIN /C\`)" noop_c noop_make noop_ninja ""
-row "no-op build, link on (\`zel MAIN\`)" noop_link noop_make noop_ninja ""
-row "full build: 40 sources and the link" full_zel full_make full_ninja full_floor
-echo "| listing converter: $listed lines, $errors errors, includes 5 deep | ${wall[listing]} (${cpu[listing]}) | - | - | - | - | - | - |"
-echo "| start-up to the usage text (floor: an empty static program) | ${wall[usage]} (${cpu[usage]}) | - | - | ${wall[empty]} (${cpu[empty]}) | - | - | $(ratio "${wall[usage]}" "${wall[empty]}") |"
+for size in $sizes; do
+  files=$(group "$size")
+  row "full build: 40 sources and the link" "$files" "full_zel@$size" "full_make@$size" "full_ninja@$size" \
+    "full_spawn@$size" "full_vfork@$size"
+  row "no-op build, link off (\`zel MAIN /C\`)" "$files" "noop_c@$size" "noop_make@$size" "noop_ninja@$size" "" ""
+  row "no-op build, link on (\`zel MAIN\`)" "$files" "noop_link@$size" "noop_make@$size" "noop_ninja@$size" "" ""
+done
 echo
-echo "Targets: no-op (link off) at most ninja's: $(ratio "${wall[noop_c]}" "${wall[noop_ninja]}") of it;" \
-  "full build within 5% of the floor: $(percent "${wall[full_zel]}" "${wall[full_floor]}");" \
-  "listing under 1000 ms: ${wall[listing]} ms."
+echo "| Measurement | zel | beside it | zel/it |"
+echo "|---|---|---|---|"
+echo "| listing converter: $(group "$listed") lines, $(group "$errors") errors, includes 5 deep;" \
+  "beside it \`grep -c\` of the BEL byte | $(cell listing) | $(cell grep) | $(ratio listing grep) |"
+echo "| start-up to the usage text; beside it an empty static program | $(cell usage) | $(cell empty) |" \
+  "$(ratio usage empty) |"
+echo
+echo "Peak resident size of zel (tools included, MB):" \
+  "$(for size in $sizes; do printf "%s files: full %s, no-op %s; " "$(group "$size")" \
+    "$(largest "full_zel@$size" 5)" "$(largest "noop_link@$size" 5)"; done)"
+echo
+largest_size=${sizes##* }
+echo "Goals: full build at most 1.00 of the posix_spawn floor and 1.10 of the vfork floor at every size:" \
+  "$(for size in $sizes; do printf "%s %s, %s; " "$size" "$(ratio "full_zel@$size" "full_spawn@$size" | cut -d' ' -f1)" \
+    "$(ratio "full_zel@$size" "full_vfork@$size" | cut -d' ' -f1)"; done)"
+echo "no-op (link off) at most ninja's at every size:" \
+  "$(for size in $sizes; do printf "%s %s; " "$size" "$(ratio "noop_c@$size" "noop_ninja@$size" | cut -d' ' -f1)"; done)" \
+  "with the link at most twice ninja's at 0 files:" \
+  "$(for size in $sizes; do printf "%s %s; " "$size" "$(ratio "noop_link@$size" "noop_ninja@${sizes%% *}" | cut -d' ' -f1)"; done)"
+echo "listing at most 3 times grep's: $(ratio listing grep | cut -d' ' -f1);" \
+  "peak memory under 10 MB at $largest_size files: $(largest "full_zel@$largest_size" 5) MB."
 
 if [ $instructions = 1 ]; then
   # The driver's own instructions, children not followed.
@@ -171,11 +222,13 @@ if [ $instructions = 1 ]; then
         sed -n 's/.*Collected : //p')
   }
   echo
-  echo "| The driver's own instructions (callgrind, Ir) | count |"
-  echo "|---|---|"
-  echo "| start-up to the usage text | $(count_ir "$scratch" "" ) |"
-  echo "| no-op build, link off | $(count_ir "$work" "" MAIN /C) |"
-  echo "| no-op build, link on | $(count_ir "$work" "" MAIN) |"
-  echo "| full build | $(count_ir "$work" "$clean" MAIN) |"
-  echo "| listing converter | $(count_ir "$scratch/LIST" "" BIG) |"
+  echo "| The driver's own instructions (callgrind, Ir) | files | count |"
+  echo "|---|---|---|"
+  echo "| start-up to the usage text | - | $(count_ir "$scratch" "") |"
+  for size in $sizes; do
+    echo "| no-op build, link off | $size | $(count_ir "$scratch/W$size" "" MAIN /C) |"
+    echo "| no-op build, link on | $size | $(count_ir "$scratch/W$size" "" MAIN) |"
+    echo "| full build | $size | $(count_ir "$scratch/W$size" "$clean" MAIN) |"
+  done
+  echo "| listing converter | - | $(count_ir "$scratch/LIST" "" BIG) |"
 fi

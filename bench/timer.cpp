@@ -1,6 +1,7 @@
 // Runs a command a number of times and prints the median and the least of
 // its wall-clock times and of its CPU times (user + system, the command's
-// children included), in microseconds:
+// children included), in microseconds, and the largest resident size of
+// the command or of one of its children, in KB:
 //
 //   bench_time [-n COUNT] [-w WARMUPS] [-d DIR] [-p PREPARE] [-x STATUS] -- PROGRAM ARGS...
 //
@@ -28,6 +29,7 @@ namespace {
 struct Sample {
   double wall;
   double cpu;
+  double peak;  // KB
 };
 
 double Seconds(const timeval& t) { return static_cast<double>(t.tv_sec) + t.tv_usec / 1e6; }
@@ -56,6 +58,7 @@ bool RunOnce(char** command, int expected, Sample& sample) {
   if (wait4(child, &status, 0, &usage) < 0) return false;
   sample.wall = Now() - start;
   sample.cpu = Seconds(usage.ru_utime) + Seconds(usage.ru_stime);
+  sample.peak = static_cast<double>(usage.ru_maxrss);
   if (!WIFEXITED(status) || WEXITSTATUS(status) != expected) {
     fprintf(stderr, "bench_time: %s ended with status 0x%x, not %d\n", command[0], status, expected);
     return false;
@@ -97,7 +100,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   char** command = argv + optind;
-  std::vector<double> walls, cpus;
+  std::vector<double> walls, cpus, peaks;
   for (int i = 0; i < warmups + count; ++i) {
     if (prepare != nullptr && system(prepare) != 0) {
       fprintf(stderr, "bench_time: the preparation failed: %s\n", prepare);
@@ -108,8 +111,10 @@ int main(int argc, char** argv) {
     if (i < warmups) continue;
     walls.push_back(sample.wall);
     cpus.push_back(sample.cpu);
+    peaks.push_back(sample.peak);
   }
-  printf("%.0f %.0f %.0f %.0f\n", Median(walls) * 1e6, *std::min_element(walls.begin(), walls.end()) * 1e6,
-         Median(cpus) * 1e6, *std::min_element(cpus.begin(), cpus.end()) * 1e6);
+  printf("%.0f %.0f %.0f %.0f %.0f\n", Median(walls) * 1e6, *std::min_element(walls.begin(), walls.end()) * 1e6,
+         Median(cpus) * 1e6, *std::min_element(cpus.begin(), cpus.end()) * 1e6,
+         *std::max_element(peaks.begin(), peaks.end()));
   return 0;
 }
