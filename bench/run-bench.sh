@@ -89,6 +89,7 @@ sample() {  # sample DIR STATUS PREPARE COMMAND...
   shift 3
   local args=(-n 1 -w 0 -d "$dir" -x "$status")
   [ -n "$prepare" ] && args+=(-p "$prepare")
+  [ -n "${output:-}" ] && args+=(-o "$output")
   "$tools/bench_time" "${args[@]}" -- "$@"
 }
 
@@ -125,7 +126,9 @@ run_one() {
     # listing into the report (status 1, the compiler's); beside it grep
     # counting the lines with the error marker (BEL) in the same listing.
     listing) sample "$scratch/LIST" 1 "" "$zel" BIG ;;
-    grep) sample "$scratch/LIST" 0 "" grep -c "$bel" BIG.LST ;;
+    # grep's count goes to a file: with its output on /dev/null, grep
+    # stops at the first match.
+    grep) output="$scratch/count" sample "$scratch/LIST" 0 "" grep -c "$bel" BIG.LST ;;
     # Start-up to the usage text (status 16), in a directory without
     # ZEL.CFG, beside the start of an empty static program.
     usage) sample "$scratch" 16 "" "$zel" ;;

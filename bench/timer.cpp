@@ -3,11 +3,13 @@
 // children included), in microseconds, and the largest resident size of
 // the command or of one of its children, in KB:
 //
-//   bench_time [-n COUNT] [-w WARMUPS] [-d DIR] [-p PREPARE] [-x STATUS] -- PROGRAM ARGS...
+//   bench_time [-n COUNT] [-w WARMUPS] [-d DIR] [-p PREPARE] [-x STATUS] [-o FILE] -- PROGRAM ARGS...
 //
 // PREPARE is a shell command run in DIR before every run (warm-ups too),
-// outside the timing. The command's output goes to /dev/null. Every run
-// must end with STATUS (default 0), or the timer fails with status 1.
+// outside the timing. The command's output goes to /dev/null, or to FILE
+// (a program such as grep stops at the first match when it finds its
+// output going to /dev/null). Every run must end with STATUS (default 0),
+// or the timer fails with status 1.
 #include <fcntl.h>
 #include <spawn.h>
 #include <stdio.h>
@@ -40,10 +42,10 @@ double Now() {
   return static_cast<double>(t.tv_sec) + t.tv_nsec / 1e9;
 }
 
-bool RunOnce(char** command, int expected, Sample& sample) {
+bool RunOnce(char** command, int expected, const char* output, Sample& sample) {
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, 1, output, O_WRONLY | O_CREAT | O_TRUNC, 0644);
   posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
   pid_t child = 0;
   double start = Now();
@@ -79,8 +81,9 @@ int main(int argc, char** argv) {
   int warmups = 1;
   int expected = 0;
   const char* prepare = nullptr;
+  const char* output = "/dev/null";
   int option;
-  while ((option = getopt(argc, argv, "n:w:d:p:x:")) != -1) {
+  while ((option = getopt(argc, argv, "n:w:d:p:x:o:")) != -1) {
     switch (option) {
       case 'n': count = atoi(optarg); break;
       case 'w': warmups = atoi(optarg); break;
@@ -92,11 +95,12 @@ int main(int argc, char** argv) {
         break;
       case 'p': prepare = optarg; break;
       case 'x': expected = atoi(optarg); break;
+      case 'o': output = optarg; break;
       default: return 2;
     }
   }
   if (optind >= argc || count < 1) {
-    fprintf(stderr, "usage: bench_time [-n COUNT] [-w WARMUPS] [-d DIR] [-p PREPARE] [-x STATUS] -- PROGRAM ARGS...\n");
+    fprintf(stderr, "usage: bench_time [-n COUNT] [-w WARMUPS] [-d DIR] [-p PREPARE] [-x STATUS] [-o FILE] -- PROGRAM ARGS...\n");
     return 2;
   }
   char** command = argv + optind;
@@ -107,7 +111,7 @@ int main(int argc, char** argv) {
       return 1;
     }
     Sample sample;
-    if (!RunOnce(command, expected, sample)) return 1;
+    if (!RunOnce(command, expected, output, sample)) return 1;
     if (i < warmups) continue;
     walls.push_back(sample.wall);
     cpus.push_back(sample.cpu);

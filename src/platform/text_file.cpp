@@ -22,6 +22,7 @@ TextFile OpenStandardOutput() {
 }
 TextFile standardOutput = OpenStandardOutput();
 bool ending = false;  // an input/output failure is being reported
+bool outputHeld = false;  // HoldStandardOutput
 
 // The files open for writing (other than standard output), so that an
 // input/output failure on one file does not lose what was written to the
@@ -123,6 +124,7 @@ void AppendNumber(BoundedString<Capacity>& text, int32_t number) {
   AppendNumber(message, error);
   message.Append(")");
   bool outputFailed = writing && file.standardStream;
+  outputHeld = false;  // the message shows at once, after the lines held
   if (!ending) KeepOtherFiles(file);
   if (!ending && !outputFailed) {
     ending = true;
@@ -178,6 +180,33 @@ struct LineEndTable {
 };
 constexpr LineEndTable endsLine;
 
+// The bytes are looked at a machine word at a time: a word with no byte
+// below Ctrl-Z (26) holds no line end, since CR, LF and Ctrl-Z all lie
+// below it.
+using ScanWord = uintptr_t;
+constexpr ScanWord everyByte = static_cast<ScanWord>(-1) / 255;  // 0x0101...
+constexpr ScanWord lowControl = everyByte * (ctrlZ + 1);
+
+bool MayEndLine(ScanWord word) { return ((word - lowControl) & ~word & (everyByte * 128)) != 0; }
+
+// The position of the first line end in buffer[start, fill), or fill.
+uint16_t LineEndFrom(const uint8_t* buffer, uint16_t start, uint16_t fill) {
+  uint16_t end = start;
+  for (;;) {
+    while (fill - end >= static_cast<int>(sizeof(ScanWord))) {
+      ScanWord word;
+      __builtin_memcpy(&word, buffer + end, sizeof word);
+      if (MayEndLine(word)) break;
+      end = static_cast<uint16_t>(end + sizeof word);
+    }
+    // A word with a control byte, or the last bytes: one at a time.
+    uint16_t stop = fill - end > static_cast<int>(sizeof(ScanWord)) ? static_cast<uint16_t>(end + sizeof(ScanWord))
+                                                                     : fill;
+    while (end < stop && !endsLine[buffer[end]]) ++end;
+    if (end < stop || end == fill) return end;
+  }
+}
+
 // The next byte of the file, or -1 at its physical end.
 int PeekByte(TextFile& file) {
   if (file.bufferPosition < file.bufferFill) return file.buffer[file.bufferPosition];
@@ -198,6 +227,7 @@ int PeekByte(TextFile& file) {
 
 void ResetTextFiles() {
   ending = false;
+  outputHeld = false;
   StartFile(standardOutput, 0, TextMode::writing, true, DosName());
   for (TextFile*& slot : writtenFiles) slot = nullptr;  // records of an earlier run are gone
 }
@@ -252,15 +282,11 @@ void ReadLineBytes(TextFile& file, uint8_t* bytes, uint16_t capacity, uint16_t& 
     // in one pass; the bytes past the capacity are skipped.
     const uint8_t* buffer = file.buffer;
     uint16_t start = file.bufferPosition;
-    uint16_t end = start;
-    uint16_t fill = file.bufferFill;
-    while (end < fill && !endsLine[buffer[end]]) ++end;
+    uint16_t end = LineEndFrom(buffer, start, file.bufferFill);
     uint16_t room = static_cast<uint16_t>(capacity - length);
     uint16_t take = static_cast<uint16_t>(end - start) < room ? static_cast<uint16_t>(end - start) : room;
     // `bytes` is never the file's own buffer.
-    uint8_t* __restrict out = bytes + length;
-    const uint8_t* __restrict in = buffer + start;
-    for (uint16_t i = 0; i < take; ++i) out[i] = in[i];
+    __builtin_memcpy(bytes + length, buffer + start, take);
     length = static_cast<uint16_t>(length + take);
     file.bufferPosition = end;
     if (end == file.bufferFill) continue;  // the line goes on in the next block
@@ -299,7 +325,12 @@ void WriteNumber(TextFile& file, int32_t number) {
 void WriteLineEnd(TextFile& file) {
   WriteBytes(file, reinterpret_cast<const uint8_t*>("\r\n"), 2);
   // The console shows every line at once, before any child runs.
-  if (file.standardStream) Flush(standardOutput);
+  if (file.standardStream && !outputHeld) Flush(standardOutput);
+}
+
+void HoldStandardOutput(bool hold) {
+  outputHeld = hold;
+  if (!hold) FlushStandardOutput();
 }
 
 uint32_t GetFileStamp(TextFile& file) {

@@ -19,7 +19,13 @@
 
 namespace zel {
 
+// DOS keeps 4 KB a file in its small data segment; a 64-bit host reads a
+// listing of hundreds of megabytes in blocks of 32 KB, a system call each.
+#if __SIZEOF_POINTER__ >= 8
+constexpr uint16_t textBufferSize = 32768;
+#else
 constexpr uint16_t textBufferSize = 4096;
+#endif
 
 enum class TextMode : uint8_t { closed, reading, writing };
 
@@ -59,6 +65,10 @@ void WriteText(TextFile& file, const BoundedString<Capacity>& text) {
 }
 void WriteNumber(TextFile& file, int32_t number);
 void WriteLineEnd(TextFile& file);
+// While held, standard output keeps its lines until its buffer is full, for
+// a burst of lines such as an error report (one system call a line would
+// cost more than making the line); letting go writes them out.
+void HoldStandardOutput(bool hold);
 
 // The packed DOS date and time of an open file: date = (year-1980)<<9 |
 // month<<5 | day in the high 16 bits, time = hour<<11 | minute<<5 | second/2

@@ -35,16 +35,25 @@ void CountSourceLine(const LineText& line, IncludeFrame& current) {
     PushInclude(current.fileName, current.lineNumber, current.lineLimit);
     current.fileName = includeName;
     current.lineNumber = 0;
-    current.lineLimit = CountLines(includeName);
+    current.lineLimit = IncludeLineCount(includeName);
   }
 }
 
 // The full path of the file being counted: found on PATH (the name itself
-// first), else on INCLUDE.
+// first), else on INCLUDE. Errors come in runs in one file: the path of the
+// last file asked for is kept for the conversion.
+NameText lastPathName;
+DosName lastPath;
+bool lastPathKnown = false;
+
 DosName CurrentFilePath(const NameText& fileName) {
+  if (lastPathKnown && lastPathName.Equals(fileName)) return lastPath;
   DosName found = SearchFileInList(fileName, GetEnvironment("PATH"));
   if (found.IsEmpty()) found = SearchFileInList(fileName, GetEnvironment("INCLUDE"));
-  return ExpandPath(found);
+  lastPathName = fileName;
+  lastPath = ExpandPath(found);
+  lastPathKnown = true;
+  return lastPath;
 }
 
 // Writes the report line of an error line. A message that fills its listing
@@ -102,6 +111,10 @@ void ConvertListing(const NameText& reportName, const NameText& sourceName, cons
     CloseReportFile();
     return;
   }
+  ForgetIncludeCounts();
+  lastPathKnown = false;
+  // The report's lines go out as a block (at once when it is done).
+  HoldStandardOutput(true);
   IncludeFrame current;
   current.fileName = sourceName;
   current.lineNumber = 0;
@@ -124,6 +137,7 @@ void ConvertListing(const NameText& reportName, const NameText& sourceName, cons
   }
   CloseTextFile(listing);
   CloseReportFile();
+  HoldStandardOutput(false);
 }
 
 }  // namespace zel

@@ -29,6 +29,13 @@ bool FindIncludeFile(const LineText& line, NameText& includeName);
 // The number of lines of a text file, 0 when it cannot be opened.
 int16_t CountLines(const NameText& fileName);
 
+// CountLines of an include file, counted once for each conversion: a
+// listing includes the same files again and again, and they do not change
+// while it is converted.
+int16_t IncludeLineCount(const NameText& fileName);
+// Called as a conversion starts.
+void ForgetIncludeCounts();
+
 // Reads the next line of the listing, skipping a page header.
 void ReadListingLine(TextFile& listing, LineText& line);
 

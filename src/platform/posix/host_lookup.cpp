@@ -11,6 +11,7 @@
 
 #include "common/lead_byte.h"
 #include "platform/dos_services.h"
+#include "platform/posix/directory_listings.h"
 #include "platform/posix/host.h"
 
 namespace zel {
@@ -54,93 +55,6 @@ uint8_t ExtendedAttributes(const std::string& hostPath) {
 
 namespace {
 
-// The DOS names in host directories, as read for case-insensitive
-// lookups. A listing is used again only while the directory's status
-// (device, inode, size, modification and change times) is what it was just
-// before the listing was read: adding, removing or renaming an entry gives
-// the directory new times. A time that the host stamps after the listing
-// was read is always a new time when the directory's times were already
-// two seconds old at the reading (the coarsest time stamps kept are of two
-// seconds), so such a stable listing stays valid whoever changes the
-// directory. A listing of a directory changed more recently could meet a
-// change stamped with the same time; it is forgotten whenever the driver
-// creates or erases a file or runs a program, so that no change made by the
-// run itself can be missed, whatever the resolution of the host's clock.
-struct Listing {
-  std::string hostDir;
-  struct stat status;
-  bool stable;
-  std::vector<std::string> dosNames;
-};
-constexpr size_t maxListings = 8;
-constexpr time_t stableAge = 2;  // seconds
-std::vector<Listing> listings;
-size_t nextListing = 0;  // the slot to reuse when all are taken
-
-bool OlderThan(const timespec& stamp, const timespec& limit) {
-  return stamp.tv_sec < limit.tv_sec || (stamp.tv_sec == limit.tv_sec && stamp.tv_nsec < limit.tv_nsec);
-}
-
-bool SameStatus(const struct stat& a, const struct stat& b) {
-  return a.st_dev == b.st_dev && a.st_ino == b.st_ino && a.st_size == b.st_size &&
-         a.st_mtim.tv_sec == b.st_mtim.tv_sec && a.st_mtim.tv_nsec == b.st_mtim.tv_nsec &&
-         a.st_ctim.tv_sec == b.st_ctim.tv_sec && a.st_ctim.tv_nsec == b.st_ctim.tv_nsec;
-}
-
-// A directory's status as taken for its listing, with the clock read just
-// before it: a change after the status was taken is stamped no earlier.
-struct DirectoryStatus {
-  timespec clock;
-  struct stat status;
-};
-
-bool TakeDirectoryStatus(const std::string& hostDir, DirectoryStatus& taken) {
-  taken.clock = timespec{};
-  clock_gettime(CLOCK_REALTIME_COARSE, &taken.clock);
-  return stat(hostDir.empty() ? "/" : hostDir.c_str(), &taken.status) == 0;
-}
-
-// The DOS names in a directory, from a listing still valid or read anew;
-// null when the directory cannot be read. `given`: the directory's status
-// when the caller has just taken it.
-const std::vector<std::string>* DosNamesIn(const std::string& hostDir, const DirectoryStatus* given = nullptr) {
-  const char* path = hostDir.empty() ? "/" : hostDir.c_str();
-  DirectoryStatus taken;
-  if (given != nullptr) {
-    taken = *given;
-  } else if (!TakeDirectoryStatus(hostDir, taken)) {
-    return nullptr;
-  }
-  const timespec& now = taken.clock;
-  const struct stat& status = taken.status;
-  for (Listing& listing : listings) {
-    if (listing.hostDir == hostDir && SameStatus(listing.status, status)) return &listing.dosNames;
-  }
-  DIR* dir = opendir(path);
-  if (dir == nullptr) return nullptr;
-  timespec limit{now.tv_sec - stableAge, now.tv_nsec};
-  Listing fresh{hostDir, status, OlderThan(status.st_mtim, limit) && OlderThan(status.st_ctim, limit), {}};
-  while (struct dirent* entry = readdir(dir)) {
-    std::string name = entry->d_name;
-    if (IsDosName(name)) fresh.dosNames.push_back(name);
-  }
-  closedir(dir);
-  for (Listing& listing : listings) {
-    if (listing.hostDir == hostDir) {
-      listing = fresh;
-      return &listing.dosNames;
-    }
-  }
-  if (listings.size() < maxListings) {
-    listings.push_back(fresh);
-    return &listings.back().dosNames;
-  }
-  Listing& reused = listings[nextListing];
-  nextListing = (nextListing + 1) % maxListings;
-  reused = fresh;
-  return &reused.dosNames;
-}
-
 // LookUp, also giving the entry's status when the exact name's lstat found
 // an entry that is no link (`known`), which spares its caller a stat.
 // `tryExact` false: the exact name is known to be missing already.
@@ -153,16 +67,18 @@ bool LookUpEntry(const std::string& hostDir, const std::string& component, std::
     known = !S_ISLNK(info.st_mode);
     return true;
   }
-  const std::vector<std::string>* names = DosNamesIn(hostDir, dirStatus);
-  if (names == nullptr) return false;
-  std::string want = UpperDos(component);
-  bool found = false;
-  for (const std::string& name : *names) {
-    if (!UpperDosEquals(name.data(), name.size(), want)) continue;
-    if (!found || name < hostName) hostName = name;  // byte order, never directory order
-    found = true;
+  DirectoryStatus taken;
+  if (dirStatus != nullptr) {
+    taken = *dirStatus;
+  } else if (!TakeDirectoryStatus(hostDir, taken)) {
+    return false;
   }
-  return found;
+  DirectoryListing listing;
+  if (!ListingOf(hostDir, taken, listing)) return false;
+  // Where the host matches every spelling itself, the exact name's miss
+  // was the proof.
+  if (listing.caseInsensitive) return false;
+  return listing.names->FindSpelling(UpperDos(component), hostName);
 }
 
 bool IsDirectory(const std::string& hostPath) {
@@ -221,20 +137,6 @@ bool ResolveExactly(const std::string& root, const std::vector<std::string>& par
 }
 
 }  // namespace
-
-void ForgetChangingListings() {
-  std::vector<Listing> kept;
-  for (Listing& listing : listings) {
-    if (listing.stable) kept.push_back(listing);
-  }
-  listings.swap(kept);
-  nextListing = 0;
-}
-
-void ForgetListings() {
-  listings.clear();
-  nextListing = 0;
-}
 
 bool LookUp(const std::string& hostDir, const std::string& component, std::string& hostName) {
   bool known = false;

@@ -2,7 +2,7 @@
 // the direct DOS calls around a child are in platform/common/dos_memory.
 #include <errno.h>
 #include <signal.h>
-#include <spawn.h>
+#include <string.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -36,6 +36,58 @@ std::vector<std::string> SplitTail(const std::string& tail) {
   }
   if (!item.empty()) items.push_back(item);
   return items;
+}
+
+// The signals a child must not inherit from the driver as they stand: one
+// the driver catches would run the driver's handler in the child, which
+// shares the driver's memory until execve. A signal the driver ignores
+// because its own parent asked for that stays ignored, as the shell's
+// children expect.
+const int childDefaultSignals[] = {SIGHUP, SIGINT, SIGQUIT, SIGPIPE, SIGTERM};
+
+sigset_t SignalsToDefault() {
+  sigset_t set;
+  sigemptyset(&set);
+  for (int signal : childDefaultSignals) {
+    struct sigaction now;
+    if (sigaction(signal, nullptr, &now) == 0 && now.sa_handler != SIG_DFL && now.sa_handler != SIG_IGN) {
+      sigaddset(&set, signal);
+    }
+  }
+  return set;
+}
+
+// Starts a program with vfork and execve, the cheapest start there is (the
+// C library's posix_spawn resets every signal in the child). Every signal
+// stays blocked in the child until the ones in `toDefault` have their
+// default action, so that no handler of the driver's runs in it. Gives 0 or
+// the errno value of the failed start.
+int StartChild(const char* path, char* const argv[], char* const envp[], const sigset_t& toDefault, pid_t& child) {
+  sigset_t all, before;
+  sigfillset(&all);
+  sigprocmask(SIG_SETMASK, &all, &before);
+  volatile int startError = 0;  // set by the child, which shares this memory
+  child = vfork();
+  if (child == 0) {
+    struct sigaction standard;
+    memset(&standard, 0, sizeof standard);
+    standard.sa_handler = SIG_DFL;
+    for (int signal = 1; signal < NSIG; ++signal) {
+      if (sigismember(&toDefault, signal) == 1) sigaction(signal, &standard, nullptr);
+    }
+    sigprocmask(SIG_SETMASK, &before, nullptr);
+    execve(path, argv, envp);
+    startError = errno;
+    _exit(127);
+  }
+  int error = child < 0 ? errno : startError;
+  sigprocmask(SIG_SETMASK, &before, nullptr);
+  if (child > 0 && error != 0) {
+    int status = 0;
+    while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    }
+  }
+  return error;
 }
 
 uint16_t CompletionOf(int status) {
@@ -79,7 +131,7 @@ void ExecuteProgram(const DosName& path, const LineText& tail) {
   std::string cmdline = "CMDLINE=" + tailText;
   std::vector<char*> envp;
   for (char** e = environ; e != nullptr && *e != nullptr; ++e) {
-    if (std::string(*e).compare(0, 8, "CMDLINE=") != 0) envp.push_back(*e);
+    if (strncmp(*e, "CMDLINE=", 8) != 0) envp.push_back(*e);
   }
   envp.push_back(&cmdline[0]);
   envp.push_back(nullptr);
@@ -87,7 +139,7 @@ void ExecuteProgram(const DosName& path, const LineText& tail) {
   FlushStandardOutput();  // the driver's lines stand before the child's
   pid_t child = 0;
   host::ForgetChangingListings();  // the child may change any directory
-  int error = posix_spawn(&child, where.hostPath.c_str(), nullptr, nullptr, argv.data(), envp.data());
+  int error = StartChild(where.hostPath.c_str(), argv.data(), envp.data(), SignalsToDefault(), child);
   if (error != 0) {
     lastDosError = host::DosErrorOf(error);
     return;

@@ -1,0 +1,348 @@
+// Kept directory listings and what keeps them true.
+//
+// Watched listings (Linux): the directory is watched with inotify before it
+// is read, so every entry created, removed or renamed from then on, by any
+// process, leaves a notification in the queue by the time the call that
+// made the change returns. Before each use the queue is read and the names
+// are updated; a notification repeated by the reading changes nothing. A
+// full queue (overflow) forgets every watched listing. The path is checked
+// to lead to the same directory (device and inode) at every use, as a
+// directory can be renamed away with another put in its place. Only local
+// filesystems are watched: a network filesystem does not notify the changes
+// that other machines make.
+//
+// Listings without a watch: a listing is used again only while the
+// directory's status (device, inode, size, modification and change times)
+// is what it was just before the listing was read: adding, removing or
+// renaming an entry gives the directory new times. A time that the host
+// stamps after the listing was read is always a new time when the
+// directory's times were already two seconds old at the reading (the
+// coarsest time stamps kept are of two seconds), so such a stable listing
+// stays valid whoever changes the directory. A listing of a directory
+// changed more recently could meet a change stamped with the same time; it
+// is forgotten whenever the driver creates or erases a file or runs a
+// program, so that no change made by the run itself can be missed, whatever
+// the resolution of the host's clock.
+#include "platform/posix/directory_listings.h"
+
+#include <dirent.h>
+#include <errno.h>
+#include <fcntl.h>
+#include <stdio.h>
+#include <string.h>
+#include <unistd.h>
+
+#include <vector>
+
+#if defined(__linux__)
+#include <linux/fs.h>
+#include <linux/magic.h>
+#include <sys/inotify.h>
+#include <sys/ioctl.h>
+#include <sys/vfs.h>
+#endif
+
+#include "platform/posix/host.h"
+
+namespace zel {
+namespace host {
+
+namespace {
+
+struct Listing {
+  std::string hostDir;
+  struct stat status = {};  // the directory's, as taken for the reading
+  bool stable = false;      // unwatched: times two seconds old at the reading
+  int watch = -1;           // the inotify watch, or -1
+  // The host finds every spelling itself. `flagFd`, when open: the
+  // directory's, to look at its case-folding flag again whenever an entry
+  // appears (the flag can change only while the directory is empty).
+  bool caseInsensitive = false;
+  int flagFd = -1;
+  NameTable names;
+};
+constexpr size_t maxListings = 8;
+constexpr time_t stableAge = 2;  // seconds
+std::vector<Listing> listings;
+size_t nextListing = 0;  // the slot to reuse when all are taken
+
+bool OlderThan(const timespec& stamp, const timespec& limit) {
+  return stamp.tv_sec < limit.tv_sec || (stamp.tv_sec == limit.tv_sec && stamp.tv_nsec < limit.tv_nsec);
+}
+
+bool SameStatus(const struct stat& a, const struct stat& b) {
+  return a.st_dev == b.st_dev && a.st_ino == b.st_ino && a.st_size == b.st_size &&
+         a.st_mtim.tv_sec == b.st_mtim.tv_sec && a.st_mtim.tv_nsec == b.st_mtim.tv_nsec &&
+         a.st_ctim.tv_sec == b.st_ctim.tv_sec && a.st_ctim.tv_nsec == b.st_ctim.tv_nsec;
+}
+
+bool SameDirectory(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
+
+// --- notifications ------------------------------------------------------
+
+#if defined(__linux__)
+
+int notifyFd = -2;  // -2: not opened yet; -1: none to be had
+
+constexpr uint32_t watchMask = IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO | IN_DELETE_SELF |
+                               IN_MOVE_SELF | IN_ONLYDIR;
+
+bool CaseFolding(int fd) {
+  int flags = 0;
+  return ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0 && (flags & FS_CASEFOLD_FL) != 0;
+}
+
+// Filesystems on this machine's own disks or memory, whose every change
+// passes through this kernel; `caseInsensitive` for the FAT family.
+bool LocalFilesystem(int fd, bool& caseInsensitive) {
+  struct statfs info;
+  caseInsensitive = false;
+  if (fstatfs(fd, &info) != 0) return false;
+  switch (static_cast<unsigned long>(info.f_type)) {
+    case MSDOS_SUPER_MAGIC:
+    case EXFAT_SUPER_MAGIC:
+      caseInsensitive = true;
+      return true;
+    case EXT4_SUPER_MAGIC:  // also ext2 and ext3
+    case TMPFS_MAGIC:
+    case RAMFS_MAGIC:
+    case XFS_SUPER_MAGIC:
+    case BTRFS_SUPER_MAGIC:
+    case F2FS_SUPER_MAGIC:
+      return true;
+    default:
+      return false;
+  }
+}
+
+int NotifyFd() {
+  if (notifyFd == -2) {
+    notifyFd = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    if (notifyFd < 0) notifyFd = -1;
+  }
+  return notifyFd;
+}
+
+// Watches the directory open as `fd` (the very directory that is read,
+// whatever its path leads to by now); -1 when it cannot be watched.
+int Watch(int fd) {
+  if (NotifyFd() < 0) return -1;
+  char path[32];
+  snprintf(path, sizeof path, "/proc/self/fd/%d", fd);
+  return inotify_add_watch(notifyFd, path, watchMask);
+}
+
+#endif
+
+bool WatchInUse(int watch, const Listing* besides) {
+  for (const Listing& listing : listings) {
+    if (&listing != besides && listing.watch == watch) return true;
+  }
+  return false;
+}
+
+void Release(Listing& listing, bool watchGone) {
+#if defined(__linux__)
+  if (listing.watch >= 0 && !watchGone && !WatchInUse(listing.watch, &listing)) {
+    inotify_rm_watch(notifyFd, listing.watch);
+  }
+#else
+  (void)watchGone;
+#endif
+  if (listing.flagFd >= 0) close(listing.flagFd);
+  listing.watch = -1;
+  listing.flagFd = -1;
+}
+
+// Forgets the listings for which `drop` holds.
+template <typename Drop>
+void ForgetWhere(Drop drop) {
+  std::vector<Listing> kept, dropped;
+  for (Listing& listing : listings) (drop(listing) ? dropped : kept).push_back(std::move(listing));
+  listings.swap(kept);
+  nextListing = 0;
+  for (Listing& listing : dropped) Release(listing, false);
+}
+
+#if defined(__linux__)
+
+void ForgetWatch(int watch, bool watchGone) {
+  if (!watchGone) inotify_rm_watch(notifyFd, watch);
+  std::vector<Listing> kept, dropped;
+  for (Listing& listing : listings) (listing.watch == watch ? dropped : kept).push_back(std::move(listing));
+  listings.swap(kept);
+  nextListing = 0;
+  for (Listing& listing : dropped) Release(listing, true);
+}
+
+void Apply(const inotify_event& event) {
+  if ((event.mask & IN_Q_OVERFLOW) != 0) {
+    ForgetWhere([](const Listing& listing) { return listing.watch >= 0; });
+    return;
+  }
+  if ((event.mask & (IN_IGNORED | IN_UNMOUNT | IN_DELETE_SELF | IN_MOVE_SELF)) != 0) {
+    ForgetWatch(event.wd, (event.mask & IN_IGNORED) != 0);
+    return;
+  }
+  size_t length = event.len == 0 ? 0 : strnlen(event.name, event.len);
+  bool appeared = (event.mask & (IN_CREATE | IN_MOVED_TO)) != 0;
+  bool foldingChanged = false;
+  for (Listing& listing : listings) {
+    if (listing.watch != event.wd) continue;
+    if (appeared) {
+      listing.names.Add(event.name, length);
+      if (listing.flagFd >= 0 && !CaseFolding(listing.flagFd)) foldingChanged = true;
+    } else if ((event.mask & (IN_DELETE | IN_MOVED_FROM)) != 0) {
+      listing.names.Remove(event.name, length);
+    }
+  }
+  if (foldingChanged) ForgetWatch(event.wd, false);
+}
+
+// Brings every watched listing up to date with the changes notified so far.
+void ReadNotifications() {
+  if (notifyFd < 0) return;
+  alignas(inotify_event) char buffer[8192];
+  for (;;) {
+    ssize_t count = read(notifyFd, buffer, sizeof buffer);
+    if (count < 0 && errno == EINTR) continue;
+    if (count <= 0) {
+      if (count < 0 && errno != EAGAIN) {
+        // The queue cannot be read: no listing can be kept by it.
+        ForgetWhere([](const Listing& listing) { return listing.watch >= 0; });
+        close(notifyFd);
+        notifyFd = -1;
+      }
+      return;
+    }
+    for (char* at = buffer; at < buffer + count;) {
+      const inotify_event* event = reinterpret_cast<const inotify_event*>(at);
+      Apply(*event);
+      at += sizeof(inotify_event) + event->len;
+    }
+  }
+}
+
+#else
+
+void ReadNotifications() {}
+
+#endif
+
+// Reads a directory into `fresh`: its status, a watch where one can be had,
+// and its names unless the host matches them without regard to case.
+bool ReadListing(const std::string& hostDir, const DirectoryStatus& taken, Listing& fresh) {
+  int fd = open(hostDir.empty() ? "/" : hostDir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return false;
+  fresh.hostDir = hostDir;
+  // The status taken before the reading, unless the path leads elsewhere now.
+  fresh.status = taken.status;
+  struct stat opened;
+  if (fstat(fd, &opened) != 0) {
+    close(fd);
+    return false;
+  }
+  timespec limit{taken.clock.tv_sec - stableAge, taken.clock.tv_nsec};
+  fresh.stable = SameDirectory(opened, taken.status) && OlderThan(taken.status.st_mtim, limit) &&
+                 OlderThan(taken.status.st_ctim, limit);
+  if (!SameDirectory(opened, taken.status)) fresh.status = opened;
+#if defined(__linux__)
+  bool fat = false;
+  if (LocalFilesystem(fd, fat)) {
+    if (fat) {
+      fresh.caseInsensitive = true;
+      close(fd);
+      return true;
+    }
+    fresh.watch = Watch(fd);
+    if (fresh.watch >= 0 && CaseFolding(fd)) {
+      fresh.caseInsensitive = true;
+      fresh.flagFd = fd;
+      return true;
+    }
+  }
+#endif
+  DIR* dir = fdopendir(fd);
+  if (dir == nullptr) {
+    close(fd);
+    Release(fresh, false);
+    return false;
+  }
+  while (struct dirent* entry = readdir(dir)) {
+    size_t length = strlen(entry->d_name);
+    if (length <= NameTable::longestName) fresh.names.Add(entry->d_name, length);
+  }
+  closedir(dir);
+  return true;
+}
+
+// A kept listing that still tells the truth about the directory as the
+// caller found it.
+bool StillTrue(const Listing& listing, const struct stat& status) {
+  if (listing.watch >= 0) return SameDirectory(listing.status, status);
+  // The FAT family matches every spelling for as long as it is the same
+  // directory; other listings without a watch, while nothing changed.
+  if (listing.caseInsensitive && listing.flagFd < 0) return SameDirectory(listing.status, status);
+  return SameStatus(listing.status, status);
+}
+
+// The slot for a new listing of the directory, emptied: the one of its old
+// listing, a new one, or the next in turn when all are taken.
+size_t SlotFor(const std::string& hostDir) {
+  size_t slot = 0;
+  while (slot < listings.size() && listings[slot].hostDir != hostDir) ++slot;
+  if (slot == listings.size() && listings.size() >= maxListings) {
+    slot = nextListing;
+    nextListing = (nextListing + 1) % maxListings;
+  }
+  if (slot == listings.size()) {
+    listings.emplace_back();
+  } else {
+    Release(listings[slot], false);
+    listings[slot] = Listing();
+  }
+  return slot;
+}
+
+}  // namespace
+
+bool TakeDirectoryStatus(const std::string& hostDir, DirectoryStatus& taken) {
+  taken.clock = timespec{};
+  clock_gettime(CLOCK_REALTIME_COARSE, &taken.clock);
+  return stat(hostDir.empty() ? "/" : hostDir.c_str(), &taken.status) == 0;
+}
+
+bool ListingOf(const std::string& hostDir, const DirectoryStatus& taken, DirectoryListing& result) {
+  ReadNotifications();
+  Listing* found = nullptr;
+  for (Listing& listing : listings) {
+    if (listing.hostDir == hostDir && StillTrue(listing, taken.status)) found = &listing;
+  }
+  if (found == nullptr) {
+    // The old listing's watch goes before the new one is set: the host
+    // gives the same watch for the same directory.
+    size_t slot = SlotFor(hostDir);
+    if (!ReadListing(hostDir, taken, listings[slot])) {
+      listings.erase(listings.begin() + static_cast<long>(slot));
+      nextListing = 0;
+      return false;
+    }
+    found = &listings[slot];
+  }
+  result.caseInsensitive = found->caseInsensitive;
+  result.names = &found->names;
+  return true;
+}
+
+void ForgetChangingListings() {
+  ForgetWhere([](const Listing& listing) {
+    return listing.watch < 0 && !listing.stable && !(listing.caseInsensitive && listing.flagFd < 0);
+  });
+}
+
+void ForgetListings() {
+  ForgetWhere([](const Listing&) { return true; });
+}
+
+}  // namespace host
+}  // namespace zel

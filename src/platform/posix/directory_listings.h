@@ -1,0 +1,46 @@
+// The names in host directories, kept across lookups so that the proof that
+// a missing name has no other spelling costs no reading of the directory.
+//
+// Where the host notifies changes (inotify on Linux, for directories on
+// local filesystems), a kept listing is brought up to date from the
+// notifications before every use, whoever made the change; it is read again
+// only when the notifications overflowed or the directory is another one
+// now. Elsewhere a listing is used again only while the directory's status
+// is what it was just before the reading; see directory_listings.cpp.
+#ifndef ZEL_PLATFORM_POSIX_DIRECTORY_LISTINGS_H
+#define ZEL_PLATFORM_POSIX_DIRECTORY_LISTINGS_H
+
+#include <sys/stat.h>
+#include <time.h>
+
+#include <string>
+
+#include "platform/posix/name_table.h"
+
+namespace zel {
+namespace host {
+
+// A directory's status as taken for its listing, with the clock read just
+// before it: a change after the status was taken is stamped no earlier.
+struct DirectoryStatus {
+  timespec clock;
+  struct stat status;
+};
+bool TakeDirectoryStatus(const std::string& hostDir, DirectoryStatus& taken);
+
+struct DirectoryListing {
+  // True when the host itself finds every spelling of a name in this
+  // directory (a FAT filesystem, a case-folding directory): a name missing
+  // under its exact spelling is missing, and no names are kept.
+  bool caseInsensitive;
+  const NameTable* names;
+};
+
+// The listing of a directory whose status the caller has just taken, kept
+// or read anew; false when the directory cannot be read.
+bool ListingOf(const std::string& hostDir, const DirectoryStatus& taken, DirectoryListing& listing);
+
+}  // namespace host
+}  // namespace zel
+
+#endif
