@@ -182,34 +182,47 @@ constexpr LineEndTable endsLine;
 
 // The bytes are looked at a machine word at a time: a word with no byte
 // below Ctrl-Z (26) holds no line end, since CR, LF and Ctrl-Z all lie
-// below it.
+// below it. The lowest byte the test marks is always one below 27 (a false
+// mark can only stand above a true one), so on a little-endian machine the
+// search goes on from the byte after it when that byte ends no line.
 using ScanWord = uintptr_t;
 constexpr ScanWord everyByte = static_cast<ScanWord>(-1) / 255;  // 0x0101...
 constexpr ScanWord lowControl = everyByte * (ctrlZ + 1);
 
-bool MayEndLine(ScanWord word) { return ((word - lowControl) & ~word & (everyByte * 128)) != 0; }
+ScanWord LowControlMarks(ScanWord word) { return (word - lowControl) & ~word & (everyByte * 128); }
+
+uint16_t FirstMarkedByte(ScanWord marks) {
+  return static_cast<uint16_t>((sizeof(ScanWord) == 8 ? __builtin_ctzll(marks) : __builtin_ctzl(marks)) / 8);
+}
 
 // The position of the first line end in buffer[start, fill), or fill.
 uint16_t LineEndFrom(const uint8_t* buffer, uint16_t start, uint16_t fill) {
   uint16_t end = start;
-  for (;;) {
-    while (fill - end >= static_cast<int>(sizeof(ScanWord))) {
-      ScanWord word;
-      __builtin_memcpy(&word, buffer + end, sizeof word);
-      if (MayEndLine(word)) break;
+  while (fill - end >= static_cast<int>(sizeof(ScanWord))) {
+    ScanWord word;
+    __builtin_memcpy(&word, buffer + end, sizeof word);
+    ScanWord marks = LowControlMarks(word);
+    if (marks == 0) {
       end = static_cast<uint16_t>(end + sizeof word);
+      continue;
     }
-    // A word with a control byte, or the last bytes: one at a time.
-    uint16_t stop = fill - end > static_cast<int>(sizeof(ScanWord)) ? static_cast<uint16_t>(end + sizeof(ScanWord))
-                                                                     : fill;
+#if __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+    end = static_cast<uint16_t>(end + FirstMarkedByte(marks));
+    if (endsLine[buffer[end]]) return end;
+    ++end;
+#else
+    uint16_t stop = static_cast<uint16_t>(end + sizeof word);
     while (end < stop && !endsLine[buffer[end]]) ++end;
-    if (end < stop || end == fill) return end;
+    if (end < stop) return end;
+#endif
   }
+  while (end < fill && !endsLine[buffer[end]]) ++end;
+  return end;
 }
 
-// The next byte of the file, or -1 at its physical end.
-int PeekByte(TextFile& file) {
-  if (file.bufferPosition < file.bufferFill) return file.buffer[file.bufferPosition];
+// The next byte of the file, or -1 at its physical end, from the next
+// block of the file.
+int RefillAndPeek(TextFile& file) {
   if (file.physicalEnd) return -1;
   uint16_t got = 0;
   uint16_t error = ReadHandle(HandleOf(file), file.buffer, textBufferSize, got);
@@ -221,6 +234,11 @@ int PeekByte(TextFile& file) {
     return -1;
   }
   return file.buffer[0];
+}
+
+inline int PeekByte(TextFile& file) {
+  if (file.bufferPosition < file.bufferFill) return file.buffer[file.bufferPosition];
+  return RefillAndPeek(file);
 }
 
 }  // namespace

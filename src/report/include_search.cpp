@@ -3,6 +3,7 @@
 #include "launch/text_helpers.h"
 #include "platform/dos_services.h"
 #include "report/listing_converter.h"
+#include "report/name_memo.h"
 
 namespace zel {
 
@@ -12,28 +13,22 @@ constexpr uint8_t apostrophe = 39;
 constexpr uint16_t keywordLength = 8;  // "$INCLUDE"
 constexpr int16_t largestCount = 32767;
 
+// The position of the first byte after `position` (1-based) that is no
+// blank byte (0 to 32); the length plus one when there is none. Every
+// listed line comes here, so it reads the bytes as they stand.
+uint16_t PastBlanks(const LineText& line, uint16_t position) {
+  while (position <= line.length && line.bytes[position - 1] <= 32) ++position;
+  return position;
+}
+
 // The position of the first byte of the statement after the header: the
 // comment opener (REM or an apostrophe) is passed over with the blanks
 // around it. The line may be in any case.
 uint16_t MetacommandPosition(const LineText& line) {
-  uint16_t position = 16;  // the last header column, a blank
-  SkipBlankBytes(line, position);
+  uint16_t position = PastBlanks(line, 16);  // from the last header column, a blank
   uint8_t opener = line.At(position);
-  position = static_cast<uint16_t>(position + (opener == 'R' || opener == 'r' ? 3 : 1));
-  SkipBlankBytes(line, position);
-  return position;
+  return PastBlanks(line, static_cast<uint16_t>(position + (opener == 'R' || opener == 'r' ? 3 : 1)));
 }
-
-// Include files counted in this conversion; when all are taken, the next
-// in turn is replaced.
-struct CountedFile {
-  NameText name;
-  int16_t count;
-};
-constexpr uint8_t countedFileSlots = 8;
-CountedFile countedFiles[countedFileSlots];
-uint8_t countedFilesHeld = 0;
-uint8_t nextCountedFile = 0;
 
 // The name between the first two apostrophes after `from`. An include
 // without both apostrophes names nothing: there is no telling where its
@@ -46,6 +41,11 @@ bool QuotedName(const LineText& line, uint16_t from, NameText& name) {
   name = line.Slice(static_cast<uint16_t>(open + 1), static_cast<uint16_t>(close - 1));
   return !name.IsEmpty();
 }
+
+// In this conversion: the file each quoted include name was found as (an
+// empty name: not found), and the number of lines of each include file.
+NameMemo<NameText> foundIncludes;
+NameMemo<int16_t> includeCounts;
 
 }  // namespace
 
@@ -61,7 +61,8 @@ bool FindIncludeFile(const LineText& line, NameText& includeName) {
   NameText name;
   if (!QuotedName(copy, static_cast<uint16_t>(namePosition + keywordLength), name)) return false;
   // The current directory, the main source's, comes first.
-  includeName = SearchFileInList(name, GetEnvironment("INCLUDE"));
+  const NameText* found = foundIncludes.Find(name);
+  includeName = found != nullptr ? *found : foundIncludes.Keep(name, SearchFileInList(name, GetEnvironment("INCLUDE")));
   return !includeName.IsEmpty();
 }
 
@@ -82,23 +83,13 @@ int16_t CountLines(const NameText& fileName) {
 }
 
 int16_t IncludeLineCount(const NameText& fileName) {
-  for (uint8_t i = 0; i < countedFilesHeld; ++i) {
-    if (countedFiles[i].name.Equals(fileName)) return countedFiles[i].count;
-  }
-  uint8_t slot = nextCountedFile;
-  if (countedFilesHeld < countedFileSlots) {
-    slot = countedFilesHeld++;
-  } else {
-    nextCountedFile = static_cast<uint8_t>((nextCountedFile + 1) % countedFileSlots);
-  }
-  countedFiles[slot].name = fileName;
-  countedFiles[slot].count = CountLines(fileName);
-  return countedFiles[slot].count;
+  const int16_t* count = includeCounts.Find(fileName);
+  return count != nullptr ? *count : includeCounts.Keep(fileName, CountLines(fileName));
 }
 
 void ForgetIncludeCounts() {
-  countedFilesHeld = 0;
-  nextCountedFile = 0;
+  foundIncludes.Forget();
+  includeCounts.Forget();
 }
 
 }  // namespace zel

@@ -6,6 +6,7 @@
 
 #include "platform/dos_services.h"
 #include "report/include_stack.h"
+#include "report/name_memo.h"
 #include "report/report_file.h"
 
 namespace zel {
@@ -40,20 +41,15 @@ void CountSourceLine(const LineText& line, IncludeFrame& current) {
 }
 
 // The full path of the file being counted: found on PATH (the name itself
-// first), else on INCLUDE. Errors come in runs in one file: the path of the
-// last file asked for is kept for the conversion.
-NameText lastPathName;
-DosName lastPath;
-bool lastPathKnown = false;
+// first), else on INCLUDE; looked for once in a conversion.
+NameMemo<DosName> reportPaths;
 
 DosName CurrentFilePath(const NameText& fileName) {
-  if (lastPathKnown && lastPathName.Equals(fileName)) return lastPath;
+  const DosName* known = reportPaths.Find(fileName);
+  if (known != nullptr) return *known;
   DosName found = SearchFileInList(fileName, GetEnvironment("PATH"));
   if (found.IsEmpty()) found = SearchFileInList(fileName, GetEnvironment("INCLUDE"));
-  lastPathName = fileName;
-  lastPath = ExpandPath(found);
-  lastPathKnown = true;
-  return lastPath;
+  return reportPaths.Keep(fileName, ExpandPath(found));
 }
 
 // Writes the report line of an error line. A message that fills its listing
@@ -112,7 +108,7 @@ void ConvertListing(const NameText& reportName, const NameText& sourceName, cons
     return;
   }
   ForgetIncludeCounts();
-  lastPathKnown = false;
+  reportPaths.Forget();
   // The report's lines go out as a block (at once when it is done).
   HoldStandardOutput(true);
   IncludeFrame current;

@@ -31,9 +31,9 @@ int16_t CountLines(const NameText& fileName);
 
 // CountLines of an include file, counted once for each conversion: a
 // listing includes the same files again and again, and they do not change
-// while it is converted.
+// while it is converted. FindIncludeFile also looks for each name once.
 int16_t IncludeLineCount(const NameText& fileName);
-// Called as a conversion starts.
+// Called as a conversion starts: nothing found or counted yet.
 void ForgetIncludeCounts();
 
 // Reads the next line of the listing, skipping a page header.
