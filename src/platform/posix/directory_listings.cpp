@@ -42,6 +42,8 @@
 #include <sys/vfs.h>
 #endif
 
+#include "common/lead_byte.h"
+#include "platform/common/dos_names.h"
 #include "platform/posix/host.h"
 
 namespace zel {
@@ -54,13 +56,23 @@ struct Listing {
   struct stat status = {};  // the directory's, as taken for the reading
   bool stable = false;      // unwatched: times two seconds old at the reading
   int watch = -1;           // the inotify watch, or -1
-  // The host finds every spelling itself. `flagFd`, when open: the
-  // directory's, to look at its case-folding flag again whenever an entry
-  // appears (the flag can change only while the directory is empty).
+  // The host finds every spelling itself. `checkFolding`: the directory
+  // (open as `fd`) has the case-folding flag, looked at again whenever an
+  // entry appears (it can change only while the directory is empty).
   bool caseInsensitive = false;
-  int flagFd = -1;
+  bool checkFolding = false;
+  int fd = -1;  // the directory, for checkFolding and for probes
+  // A large directory is not read: the spellings of a missing name are
+  // tried one by one (relative to `fd`), and the names proven missing are
+  // kept, upper-cased, until an entry of that spelling appears.
+  bool partial = false;
+  NameTable absent;
   NameTable names;
 };
+// A directory this large (its size as the host gives it: some 5,000 entries
+// on ext4) costs more to read than trying the spellings of a few names.
+constexpr off_t largeDirectory = 128 * 1024;
+constexpr unsigned mostLettersTried = 8;  // 256 spellings
 constexpr size_t maxListings = 8;
 constexpr time_t stableAge = 2;  // seconds
 std::vector<Listing> listings;
@@ -149,9 +161,9 @@ void Release(Listing& listing, bool watchGone) {
 #else
   (void)watchGone;
 #endif
-  if (listing.flagFd >= 0) close(listing.flagFd);
+  if (listing.fd >= 0) close(listing.fd);
   listing.watch = -1;
-  listing.flagFd = -1;
+  listing.fd = -1;
 }
 
 // Forgets the listings for which `drop` holds.
@@ -191,7 +203,11 @@ void Apply(const inotify_event& event) {
     if (listing.watch != event.wd) continue;
     if (appeared) {
       listing.names.Add(event.name, length);
-      if (listing.flagFd >= 0 && !CaseFolding(listing.flagFd)) foldingChanged = true;
+      if (listing.partial && length <= NameTable::longestName) {
+        std::string upper = UpperDos(std::string(event.name, length));
+        listing.absent.Remove(upper.data(), upper.size());
+      }
+      if (listing.checkFolding && !CaseFolding(listing.fd)) foldingChanged = true;
     } else if ((event.mask & (IN_DELETE | IN_MOVED_FROM)) != 0) {
       listing.names.Remove(event.name, length);
     }
@@ -230,8 +246,9 @@ void ReadNotifications() {}
 #endif
 
 // Reads a directory into `fresh`: its status, a watch where one can be had,
-// and its names unless the host matches them without regard to case.
-bool ReadListing(const std::string& hostDir, const DirectoryStatus& taken, Listing& fresh) {
+// and its names unless the host matches them without regard to case. A
+// `partial` listing reads no names and needs the watch.
+bool ReadListing(const std::string& hostDir, const DirectoryStatus& taken, bool partial, Listing& fresh) {
   int fd = open(hostDir.empty() ? "/" : hostDir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return false;
   fresh.hostDir = hostDir;
@@ -257,11 +274,22 @@ bool ReadListing(const std::string& hostDir, const DirectoryStatus& taken, Listi
     fresh.watch = Watch(fd);
     if (fresh.watch >= 0 && CaseFolding(fd)) {
       fresh.caseInsensitive = true;
-      fresh.flagFd = fd;
+      fresh.checkFolding = true;
+      fresh.fd = fd;
+      return true;
+    }
+    if (partial && fresh.watch >= 0) {
+      fresh.partial = true;
+      fresh.fd = fd;
       return true;
     }
   }
 #endif
+  if (partial) {
+    close(fd);
+    Release(fresh, false);
+    return false;
+  }
   DIR* dir = fdopendir(fd);
   if (dir == nullptr) {
     close(fd);
@@ -282,7 +310,7 @@ bool StillTrue(const Listing& listing, const struct stat& status) {
   if (listing.watch >= 0) return SameDirectory(listing.status, status);
   // The FAT family matches every spelling for as long as it is the same
   // directory; other listings without a watch, while nothing changed.
-  if (listing.caseInsensitive && listing.flagFd < 0) return SameDirectory(listing.status, status);
+  if (listing.caseInsensitive && !listing.checkFolding) return SameDirectory(listing.status, status);
   return SameStatus(listing.status, status);
 }
 
@@ -312,31 +340,98 @@ bool TakeDirectoryStatus(const std::string& hostDir, DirectoryStatus& taken) {
   return stat(hostDir.empty() ? "/" : hostDir.c_str(), &taken.status) == 0;
 }
 
-bool ListingOf(const std::string& hostDir, const DirectoryStatus& taken, DirectoryListing& result) {
-  ReadNotifications();
-  Listing* found = nullptr;
-  for (Listing& listing : listings) {
-    if (listing.hostDir == hostDir && StillTrue(listing, taken.status)) found = &listing;
+namespace {
+
+// The letters of an upper-case DOS name that have a lower-case spelling
+// (none inside a double-byte character), as positions; false past `most`.
+bool FoldableLetters(const std::string& upper, std::vector<size_t>& letters, size_t most) {
+  for (size_t i = 0; i < upper.size(); ++i) {
+    unsigned char byte = static_cast<unsigned char>(upper[i]);
+    if (IsLeadByte(byte)) {
+      ++i;
+    } else if (byte >= 'A' && byte <= 'Z') {
+      if (letters.size() == most) return false;
+      letters.push_back(i);
+    }
   }
-  if (found == nullptr) {
-    // The old listing's watch goes before the new one is set: the host
-    // gives the same watch for the same directory.
-    size_t slot = SlotFor(hostDir);
-    if (!ReadListing(hostDir, taken, listings[slot])) {
-      listings.erase(listings.begin() + static_cast<long>(slot));
+  return true;
+}
+
+// Tries every spelling of a name in the directory open as `fd`, in byte
+// order (upper case comes first), and gives the first that exists: the one
+// a reading of the directory would find. `exact` is known to be missing.
+bool ProbeSpellings(int fd, const std::string& upper, const std::vector<size_t>& letters, const std::string& exact,
+                    std::string& hostName) {
+  size_t count = size_t{1} << letters.size();
+  for (size_t variant = 0; variant < count; ++variant) {
+    std::string name = upper;
+    for (size_t bit = 0; bit < letters.size(); ++bit) {
+      if ((variant >> (letters.size() - 1 - bit)) & 1) name[letters[bit]] = static_cast<char>(name[letters[bit]] + 32);
+    }
+    if (name == exact) continue;
+    struct stat info;
+    if (fstatat(fd, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0 && IsDosName(name)) {
+      hostName = name;
+      return true;
+    }
+  }
+  return false;
+}
+
+// The kept listing of the directory, or a new one read for it (partial or
+// full); null when it cannot be read.
+Listing* KeptListing(const std::string& hostDir, const DirectoryStatus& taken, bool partialWanted) {
+  for (Listing& listing : listings) {
+    if (listing.hostDir == hostDir && StillTrue(listing, taken.status)) return &listing;
+  }
+  // The old listing's watch goes before the new one is set: the host gives
+  // the same watch for the same directory.
+  size_t slot = SlotFor(hostDir);
+  if (ReadListing(hostDir, taken, partialWanted, listings[slot])) return &listings[slot];
+  listings.erase(listings.begin() + static_cast<long>(slot));
+  nextListing = 0;
+  if (!partialWanted) return nullptr;
+  slot = SlotFor(hostDir);
+  if (ReadListing(hostDir, taken, false, listings[slot])) return &listings[slot];
+  listings.erase(listings.begin() + static_cast<long>(slot));
+  nextListing = 0;
+  return nullptr;
+}
+
+}  // namespace
+
+bool OtherSpelling(const std::string& hostDir, const DirectoryStatus& taken, const std::string& exact,
+                   std::string& hostName) {
+  ReadNotifications();
+  std::string upper = UpperDos(exact);
+  std::vector<size_t> letters;
+  bool fewLetters = FoldableLetters(upper, letters, mostLettersTried);
+  Listing* listing = KeptListing(hostDir, taken, fewLetters && taken.status.st_size >= largeDirectory);
+  if (listing == nullptr) return false;
+  // Where the host matches every spelling itself, the exact name's miss
+  // was the proof.
+  if (listing->caseInsensitive) return false;
+  if (!listing->partial) return listing->names.FindSpelling(upper, hostName);
+  if (!fewLetters) {
+    // Too many spellings to try: the directory is read after all.
+    Release(*listing, false);
+    *listing = Listing();
+    if (!ReadListing(hostDir, taken, false, *listing)) {
+      listings.erase(listings.begin() + (listing - listings.data()));
       nextListing = 0;
       return false;
     }
-    found = &listings[slot];
+    return listing->names.FindSpelling(upper, hostName);
   }
-  result.caseInsensitive = found->caseInsensitive;
-  result.names = &found->names;
-  return true;
+  if (listing->absent.Contains(upper.data(), upper.size())) return false;
+  if (ProbeSpellings(listing->fd, upper, letters, exact, hostName)) return true;
+  listing->absent.Add(upper.data(), upper.size());
+  return false;
 }
 
 void ForgetChangingListings() {
   ForgetWhere([](const Listing& listing) {
-    return listing.watch < 0 && !listing.stable && !(listing.caseInsensitive && listing.flagFd < 0);
+    return listing.watch < 0 && !listing.stable && !(listing.caseInsensitive && !listing.checkFolding);
   });
 }
 

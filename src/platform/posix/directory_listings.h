@@ -5,7 +5,9 @@
 // local filesystems), a kept listing is brought up to date from the
 // notifications before every use, whoever made the change; it is read again
 // only when the notifications overflowed or the directory is another one
-// now. Elsewhere a listing is used again only while the directory's status
+// now. A large directory is not read at all while few spellings of the
+// missing name are possible: they are tried one by one, and the names found
+// missing are kept in the same way. Elsewhere a listing is used again only while the directory's status
 // is what it was just before the reading; see directory_listings.cpp.
 #ifndef ZEL_PLATFORM_POSIX_DIRECTORY_LISTINGS_H
 #define ZEL_PLATFORM_POSIX_DIRECTORY_LISTINGS_H
@@ -28,17 +30,12 @@ struct DirectoryStatus {
 };
 bool TakeDirectoryStatus(const std::string& hostDir, DirectoryStatus& taken);
 
-struct DirectoryListing {
-  // True when the host itself finds every spelling of a name in this
-  // directory (a FAT filesystem, a case-folding directory): a name missing
-  // under its exact spelling is missing, and no names are kept.
-  bool caseInsensitive;
-  const NameTable* names;
-};
-
-// The listing of a directory whose status the caller has just taken, kept
-// or read anew; false when the directory cannot be read.
-bool ListingOf(const std::string& hostDir, const DirectoryStatus& taken, DirectoryListing& listing);
+// Another spelling of a name missing under its exact one, in a directory
+// whose status the caller has just taken: the first in byte order of the
+// names there that DOS could hold and that upper-case as it does. False
+// when there is none or the directory cannot be read.
+bool OtherSpelling(const std::string& hostDir, const DirectoryStatus& taken, const std::string& exact,
+                   std::string& hostName);
 
 }  // namespace host
 }  // namespace zel

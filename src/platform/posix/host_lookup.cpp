@@ -73,12 +73,7 @@ bool LookUpEntry(const std::string& hostDir, const std::string& component, std::
   } else if (!TakeDirectoryStatus(hostDir, taken)) {
     return false;
   }
-  DirectoryListing listing;
-  if (!ListingOf(hostDir, taken, listing)) return false;
-  // Where the host matches every spelling itself, the exact name's miss
-  // was the proof.
-  if (listing.caseInsensitive) return false;
-  return listing.names->FindSpelling(UpperDos(component), hostName);
+  return OtherSpelling(hostDir, taken, component, hostName);
 }
 
 bool IsDirectory(const std::string& hostPath) {

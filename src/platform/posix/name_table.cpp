@@ -75,6 +75,15 @@ void NameTable::Remove(const char* name, size_t length) {
   }
 }
 
+bool NameTable::Contains(const char* name, size_t length) const {
+  if (length == 0 || length > longestName) return false;
+  size_t mask = slots_.size() - 1;
+  for (size_t at = FoldedHash(name, length) & mask; slots_[at] != emptySlot; at = (at + 1) & mask) {
+    if (slots_[at] != removedSlot && SameName(slots_[at], name, length)) return true;
+  }
+  return false;
+}
+
 // A table of four slots a name, with the names packed anew.
 void NameTable::Grow() {
   std::vector<char> bytes;

@@ -25,6 +25,7 @@ class NameTable {
   // nothing: notifications may repeat what a reading already saw.
   void Add(const char* name, size_t length);
   void Remove(const char* name, size_t length);
+  bool Contains(const char* name, size_t length) const;
   // The first in byte order of the names that DOS could hold and that are
   // `upper` when upper-cased (as UpperDos does).
   bool FindSpelling(const std::string& upper, std::string& hostName) const;
