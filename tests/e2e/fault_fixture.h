@@ -74,18 +74,20 @@ class FaultTest : public ::testing::Test {
   }
 
   ZelResult Run(std::vector<std::string> arguments, const Environment& extra = {},
-                const std::string& where = "C/WORK") const {
+                const std::string& where = "C/WORK", const std::string& program = std::string()) const {
     ZelRun run;
+    run.program = program;
     run.directory = dir_.Host(where);
     run.arguments = std::move(arguments);
     run.environment = RunEnvironment(extra);
     return RunZel(run);
   }
 
-  // The same, with the fault library loaded into zel.
+  // The same, with the fault library loaded into zel: the build of zel
+  // that has the C library shared, for the library to interpose on.
   ZelResult RunWithFault(std::vector<std::string> arguments, Environment faults) const {
     faults.push_back({"LD_PRELOAD", ZEL_FAULT_LIBRARY});
-    return Run(std::move(arguments), faults);
+    return Run(std::move(arguments), faults, "C/WORK", ZEL_SHARED_LIBC_BINARY);
   }
 
   // The same, with zel's standard output redirected by a shell: `redirect`
