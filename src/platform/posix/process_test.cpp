@@ -135,6 +135,35 @@ TEST_F(ProcessTest, CompletionValueOfAnOrdinaryEndAndOfASignal) {
   EXPECT_EQ(ChildExitCode(), 3);
 }
 
+void Caught(int) {}
+
+// The dispositions a child starts with, as /proc tells them: the bits of
+// the ignored signals.
+unsigned long IgnoredSignals(const std::string& status) {
+  size_t at = status.find("SigIgn:");
+  return at == std::string::npos ? ~0UL : std::stoul(status.substr(at + 7), nullptr, 16);
+}
+
+// A signal the driver catches has its default action in the child (the
+// driver's handler must never run there); one that the driver's own parent
+// had ignored stays ignored, as the shell's children expect.
+TEST_F(ProcessTest, ChildGetsTheDefaultActionOfCaughtSignalsAndKeepsIgnoredOnes) {
+  box.WriteFile("tools/sig.exe", "#!/bin/sh\nexec cat /proc/self/status > \"$ZEL_RECORD\"\n");
+  chmod(box.Host("tools/sig.exe").c_str(), 0755);
+  struct sigaction caught = {}, ignored = {}, oldTerm, oldHup;
+  caught.sa_handler = Caught;
+  ignored.sa_handler = SIG_IGN;
+  sigaction(SIGTERM, &caught, &oldTerm);
+  sigaction(SIGHUP, &ignored, &oldHup);
+  ExecuteProgram("C:\\TOOLS\\SIG.EXE", "");
+  sigaction(SIGTERM, &oldTerm, nullptr);
+  sigaction(SIGHUP, &oldHup, nullptr);
+  ASSERT_EQ(lastDosError, dosOk);
+  unsigned long ignoredInChild = IgnoredSignals(TakeRecord());
+  EXPECT_EQ(ignoredInChild & (1UL << (SIGTERM - 1)), 0UL);
+  EXPECT_NE(ignoredInChild & (1UL << (SIGHUP - 1)), 0UL);
+}
+
 TEST_F(ProcessTest, FilesThatCannotBeStartedLeaveADosError) {
   box.WriteFile("tools/plain.exe", "not a program");
   chmod(box.Host("tools/plain.exe").c_str(), 0644);
