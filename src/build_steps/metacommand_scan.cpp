@@ -2,7 +2,7 @@
 
 #include "common/exit_codes.h"
 #include "driver/argument_scanner.h"
-#include "driver/program_flow.h"
+#include "driver/program_end.h"
 #include "launch/text_helpers.h"
 #include "platform/text_file.h"
 

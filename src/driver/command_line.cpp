@@ -1,7 +1,8 @@
 // The command line, joined into one argument line.
+#include "driver/command_line.h"
+
 #include "common/bounded_string.h"
 #include "driver/argument_scanner.h"
-#include "driver/program_flow.h"
 #include "platform/dos_services.h"
 
 namespace zel {

@@ -6,6 +6,7 @@
 
 #include "platform/dos_services.h"
 #include "report/include_stack.h"
+#include "report/print_line.h"
 #include "report/report_file.h"
 
 namespace zel {

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/dos_services.h"
+#include "report/print_line.h"
 #include "report/testdata/listing_fixture.h"
 #include "support/program_end.h"
 
