@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "driver/driver_test_fixture.h"
+#include "support/driver_test_fixture.h"
 #include "platform/dos_services.h"
 #include "platform/text_file.h"
 

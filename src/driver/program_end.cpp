@@ -4,6 +4,7 @@
 
 #include "common/driver_state.h"
 #include "common/exit_codes.h"
+#include "common/version.h"
 #include "platform/dos_services.h"
 #include "platform/text_file.h"
 
@@ -11,7 +12,8 @@ namespace zel {
 
 void ShowUsage() {
   WriteConsoleLineEnd();
-  WriteConsole("--- Zelmor ---  v1.00");
+  WriteConsole("--- Zelmor ---  v");
+  WriteConsole(versionText);
   WriteConsoleLineEnd();
   WriteConsoleLineEnd();
   WriteConsole("usage: ZEL [options] [sourcefiles] [objfiles] [libraries]");

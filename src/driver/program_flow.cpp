@@ -13,8 +13,6 @@
 
 namespace zel {
 
-namespace {
-
 void StartDriverState() {
   driverState.startDirectory = CurrentDirectory();
   driverState.sourceCount = 0;
@@ -22,6 +20,8 @@ void StartDriverState() {
   driverState.linkWanted = true;
   driverState.checkDates = true;
 }
+
+namespace {
 
 // The built program runs in the start directory, with the arguments given
 // after "/RUN"; RunTool returns only when it ended with status 0.

@@ -9,7 +9,7 @@
 #include "driver/build_loop.h"
 #include "driver/command_line.h"
 #include "driver/config_file.h"
-#include "driver/driver_test_fixture.h"
+#include "support/driver_test_fixture.h"
 #include "driver/program_end.h"
 #include "platform/dos_services.h"
 #include "host.h"

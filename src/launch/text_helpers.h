@@ -1,8 +1,9 @@
 // Text helpers: blanks, terminated texts, fields of a list, upper case.
 //
-// A terminated text has a zero byte right after its last byte (placed by
-// TerminateText); SkipBlanksAt and NextField stop at that byte instead of
-// comparing the position with the length.
+// SkipBlanksAt and NextField stop at the zero byte after a text instead of
+// comparing the position with the length. Every text has that byte (the
+// text type keeps it); TerminateText gives a text the terminated form of
+// the DOS program, which keeps at most 254 bytes in front of the zero.
 #ifndef ZEL_LAUNCH_TEXT_HELPERS_H
 #define ZEL_LAUNCH_TEXT_HELPERS_H
 
@@ -19,7 +20,7 @@ bool IsBlank(uint8_t byte);
 // Advances the position over blanks.
 void SkipBlanksAt(const LineText& text, uint16_t& position);
 
-// Places a zero byte after the text; a text of 255 bytes is first cut to 254.
+// Cuts a text of 255 bytes to 254; the zero byte stays right after the text.
 void TerminateText(LineText& text);
 
 // The next field of a terminated text, ending at a blank, at one of the
