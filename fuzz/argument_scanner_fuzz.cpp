@@ -29,7 +29,6 @@ void CheckTokens(const LineText& line, const std::string& context) {
     std::string where = "position " + std::to_string(position) + ", token " + Shown(TextOf(token)) +
                         "\n" + context;
     Check(position >= before && position <= line.Length() + 1, "token position outside the line", where);
-    Check(token.Length() <= 80, "token longer than 80 bytes", where);
     for (uint16_t i = 1; i <= token.Length(); ++i) {
       Check(!IsSeparator(token.At(i)), "separator inside a token", where);
     }

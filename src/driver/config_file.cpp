@@ -35,7 +35,7 @@ void ReadConfigFile() {
   if (!OpenConfigFile(configFile)) return;
   LineText line;
   while (!AtEndOfFile(configFile)) {
-    ReadLine(configFile, line);  // a longer line keeps its first 255 bytes
+    ReadLine(configFile, line);
     ScanArguments(line);
   }
   CloseTextFile(configFile);

@@ -31,7 +31,7 @@ void NextToken(const LineText& line, uint16_t& position, NameText& token) {
       }
       return;
     }
-    token.AppendByte(byte);  // beyond 80 bytes the byte is dropped
+    token.AppendByte(byte);
     ++position;
   }
 }

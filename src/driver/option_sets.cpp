@@ -24,7 +24,7 @@ uint16_t FindWholeItem(const OptionSet& set, const LineText& item) {
 
 void AddOption(OptionSet& set, const LineText& item) {
   if (FindWholeItem(set, item) != 0) return;
-  set.Append(item);  // beyond the capacity the text is cut
+  set.Append(item);
 }
 
 void RemoveOption(OptionSet& set, const LineText& item) {
