@@ -1,5 +1,6 @@
-// Following an $INCLUDE metacommand of a listed source line: recognising it,
-// finding its file, and counting that file's lines.
+// Following an $INCLUDE metacommand of a listed source line (the include
+// line of listing_converter.h): recognising it, finding its file, and
+// counting that file's lines.
 #include "launch/text_helpers.h"
 #include "platform/dos_services.h"
 #include "report/listing_converter.h"

@@ -1,7 +1,8 @@
-// The conversion of a compiler listing into the error report. Listed source
-// lines are counted per file, following the $INCLUDE metacommands in them;
-// each error line becomes one report line naming the file and line of the
-// source line listed last.
+// The conversion of a compiler listing into the error report (the listing's
+// shape is in listing_converter.h). Listed source lines are counted per
+// file, following the $INCLUDE metacommands in them; each error line
+// becomes one report line naming the file and line of the source line
+// listed last.
 #include "report/listing_converter.h"
 
 #include "platform/dos_services.h"
