@@ -1,9 +1,11 @@
 // Following an $INCLUDE metacommand of a listed source line (the include
 // line of listing_converter.h): recognising it, finding its file, and
 // counting that file's lines.
+#include "report/include_search.h"
+
 #include "launch/text_helpers.h"
 #include "platform/dos_services.h"
-#include "report/listing_converter.h"
+#include "report/listing_lines.h"
 
 namespace zel {
 

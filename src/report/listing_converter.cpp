@@ -6,7 +6,9 @@
 #include "report/listing_converter.h"
 
 #include "platform/dos_services.h"
+#include "report/include_search.h"
 #include "report/include_stack.h"
+#include "report/listing_lines.h"
 #include "report/print_line.h"
 #include "report/report_file.h"
 
