@@ -15,6 +15,10 @@ constexpr uint8_t apostrophe = 39;
 constexpr uint16_t keywordLength = 8;  // "$INCLUDE"
 constexpr int16_t largestCount = 32767;
 
+// The counted file's record holds a 4 KB buffer: kept out of the stack,
+// which is deepest while the report counts an include.
+TextFile countedFile;
+
 // The position of the first byte of the statement after the header: the
 // comment opener (REM or an apostrophe) is passed over with the blanks
 // around it.
@@ -59,16 +63,15 @@ bool FindIncludeFile(const LineText& line, NameText& includeName) {
 int16_t CountLines(const NameText& fileName) {
   // An empty name would open standard input.
   if (fileName.IsEmpty()) return 0;
-  TextFile file;
-  if (OpenTextFile(file, fileName) != dosOk) return 0;
+  if (OpenTextFile(countedFile, fileName) != dosOk) return 0;
   int16_t count = 0;
   LineText line;
-  while (!AtEndOfFile(file)) {
-    ReadLine(file, line);
+  while (!AtEndOfFile(countedFile)) {
+    ReadLine(countedFile, line);
     // A longer file counts as the largest number a frame can hold.
     if (count < largestCount) ++count;
   }
-  CloseTextFile(file);
+  CloseTextFile(countedFile);
   return count;
 }
 
