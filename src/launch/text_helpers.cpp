@@ -25,9 +25,9 @@ void SkipBlanksAt(const LineText& text, uint16_t& position) {
   while (IsBlank(ByteAt(text, position))) ++position;
 }
 
-// The zero byte after the text is already there: the text type keeps it.
 void TerminateText(LineText& text) {
   if (text.Length() == LineText::capacity) text.Truncate(LineText::capacity - 1);
+  text.bytes[text.Length()] = 0;
 }
 
 void NextField(LineText& text, uint16_t& position, LineText& field, const LineText& delimiters) {
