@@ -13,7 +13,7 @@ namespace zel {
 
 template <typename Value>
 struct NameMemo {
-  static constexpr uint8_t slots = 8;
+  static constexpr uint8_t slots = 6;  // the main source and five include levels
   NameText names[slots];
   Value values[slots];
   uint8_t held = 0;
