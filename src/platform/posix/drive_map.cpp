@@ -161,6 +161,7 @@ bool StartHost(int argc, char** argv, std::string& error) {
   ForgetTranslations();
   ForgetHostDirectory();
   ForgetListings();
+  ForgetLastFoundFile();
   GuardStandardStreams();
   state.arguments = SplitArguments(argc, argv);
   char exe[PATH_MAX];

@@ -15,6 +15,19 @@ uint16_t lastDosError = 0;
 
 namespace {
 
+// The last file find-first found by its name, with the status the lookup
+// took: a program search ends by starting the file it found.
+struct FoundFile {
+  std::string fullName;  // as ExpandPath gives it
+  host::Resolved where;
+};
+FoundFile lastFound;
+
+std::string FullName(const std::string& name) {
+  DosName full = ExpandPath(DosName(name.c_str()));
+  return std::string(full.Text(), full.Length());
+}
+
 uint16_t FindEntry(const std::string& name, uint8_t mask) {
   host::Resolved where = host::Resolve(name);
   // The mask of the volume label alone asks for the label only, and the
@@ -32,7 +45,9 @@ uint16_t FindEntry(const std::string& name, uint8_t mask) {
                            : !host::Attributes(where.hostPath, attributes)) {
       return dosNoMoreFiles;
     }
-    return MaskAdmits(attributes, mask) ? dosOk : dosNoMoreFiles;
+    if (!MaskAdmits(attributes, mask)) return dosNoMoreFiles;
+    if ((attributes & attrDirectory) == 0) lastFound = {FullName(name), where};
+    return dosOk;
   }
   DIR* dir = opendir(where.hostDir.empty() ? "/" : where.hostDir.c_str());
   if (dir == nullptr) return dosPathNotFound;
@@ -51,6 +66,16 @@ uint16_t FindEntry(const std::string& name, uint8_t mask) {
 }
 
 }  // namespace
+
+namespace host {
+bool LastFoundFile(const std::string& name, Resolved& where) {
+  if (lastFound.fullName.empty() || FullName(name) != lastFound.fullName) return false;
+  where = lastFound.where;
+  return true;
+}
+
+void ForgetLastFoundFile() { lastFound = FoundFile(); }
+}  // namespace host
 
 void FindFirstFile(const DosName& name, uint8_t attributes) {
   lastDosError = FindEntry(std::string(name.Text(), name.Length()), attributes);

@@ -56,6 +56,13 @@ bool StatusOf(const Resolved& where, struct stat& status);
 // they need no extended attribute read.
 bool BasicAttributes(const Resolved& where, uint8_t& attributes);
 
+// The file that find-first found last, when `dosName` names it too: its
+// lookup as find-first made it, status included, so that a program found
+// by a search is started without a second lookup (the start itself fails
+// if the file went away since). Forgotten at the start of a run.
+bool LastFoundFile(const std::string& dosName, Resolved& where);
+void ForgetLastFoundFile();
+
 // True when a host directory's owner has no write permission: the DOS view
 // then refuses new entries in it and the removal of entries, also for a
 // host user (root) whom the host would let change it.
@@ -73,6 +80,10 @@ bool StandardOutputWasClosed();
 
 // The memory block, the last completion value and the vectors as at start.
 void ResetProcessState();
+// To be called after the driver installs a signal handler: children are
+// started with the default action of each signal the driver catches, and
+// which those are is looked at once, at the first child.
+void NoteSignalDispositions();
 // No environment value translated yet, as at the start of a run.
 void ForgetTranslations();
 // No directory listing kept, as at the start of a run.

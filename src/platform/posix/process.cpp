@@ -45,16 +45,22 @@ std::vector<std::string> SplitTail(const std::string& tail) {
 // children expect.
 const int childDefaultSignals[] = {SIGHUP, SIGINT, SIGQUIT, SIGPIPE, SIGTERM};
 
-sigset_t SignalsToDefault() {
-  sigset_t set;
-  sigemptyset(&set);
+// Looked at once a run (five system calls a child otherwise), and again
+// after NoteSignalDispositions.
+bool dispositionsKnown = false;
+sigset_t signalsToDefault;
+
+const sigset_t& SignalsToDefault() {
+  if (dispositionsKnown) return signalsToDefault;
+  sigemptyset(&signalsToDefault);
   for (int signal : childDefaultSignals) {
     struct sigaction now;
     if (sigaction(signal, nullptr, &now) == 0 && now.sa_handler != SIG_DFL && now.sa_handler != SIG_IGN) {
-      sigaddset(&set, signal);
+      sigaddset(&signalsToDefault, signal);
     }
   }
-  return set;
+  dispositionsKnown = true;
+  return signalsToDefault;
 }
 
 // Starts a program with vfork and execve, the cheapest start there is (the
@@ -105,7 +111,9 @@ void ExecuteProgram(const DosName& path, const LineText& tail) {
     lastDosError = dosFileNotFound;
     return;
   }
-  host::Resolved where = host::Resolve(std::string(path.Text(), path.Length()));
+  std::string name(path.Text(), path.Length());
+  host::Resolved where;
+  if (!host::LastFoundFile(name, where)) where = host::Resolve(name);
   uint8_t attributes = 0;
   if (where.error != dosOk || !where.exists || !host::BasicAttributes(where, attributes)) {
     lastDosError = where.error == dosPathNotFound ? dosPathNotFound : dosFileNotFound;
@@ -157,8 +165,11 @@ void ExecuteProgram(const DosName& path, const LineText& tail) {
 uint16_t ChildExitCode() { return childExitCode; }
 
 namespace host {
+void NoteSignalDispositions() { dispositionsKnown = false; }
+
 void ResetProcessState() {
   ResetMemory();
+  dispositionsKnown = false;
   childExitCode = 0;
 }
 }  // namespace host
