@@ -429,6 +429,27 @@ bool OtherSpelling(const std::string& hostDir, const DirectoryStatus& taken, con
   return false;
 }
 
+bool KnownMissing(const std::string& hostDir, const std::string& upper, DirectoryStatus& taken) {
+  auto kept = [&hostDir]() -> Listing* {
+    for (Listing& listing : listings) {
+      if (listing.hostDir == hostDir && listing.watch >= 0 && !listing.caseInsensitive) return &listing;
+    }
+    return nullptr;
+  };
+  if (kept() == nullptr) return false;
+  taken.clock = timespec{};
+  clock_gettime(CLOCK_REALTIME_COARSE, &taken.clock);
+  if (lstat(hostDir.empty() ? "/" : hostDir.c_str(), &taken.status) != 0 || !S_ISDIR(taken.status.st_mode)) {
+    return false;
+  }
+  ReadNotifications();
+  Listing* listing = kept();
+  if (listing == nullptr || !StillTrue(*listing, taken.status)) return false;
+  if (listing->partial) return listing->absent.Contains(upper.data(), upper.size());
+  std::string ignored;
+  return !listing->names.FindSpelling(upper, ignored) && !listing->names.Contains(upper.data(), upper.size());
+}
+
 void ForgetChangingListings() {
   ForgetWhere([](const Listing& listing) {
     return listing.watch < 0 && !listing.stable && !(listing.caseInsensitive && !listing.checkFolding);

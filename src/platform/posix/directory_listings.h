@@ -37,6 +37,12 @@ bool TakeDirectoryStatus(const std::string& hostDir, DirectoryStatus& taken);
 bool OtherSpelling(const std::string& hostDir, const DirectoryStatus& taken, const std::string& exact,
                    std::string& hostName);
 
+// True when a kept listing proves that no spelling of the name (upper-case)
+// is in the directory, after one status of the directory (taken into
+// `taken`, a directory that is no link). False when it cannot tell: no
+// listing is kept for the directory, or the name may be there.
+bool KnownMissing(const std::string& hostDir, const std::string& upper, DirectoryStatus& taken);
+
 }  // namespace host
 }  // namespace zel
 

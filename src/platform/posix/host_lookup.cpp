@@ -113,6 +113,14 @@ bool ResolveExactly(const std::string& root, const std::vector<std::string>& par
   }
   if (!IsDosName(last)) return false;
   std::string path = JoinHost(dir, last);
+  // A directory whose names are kept true answers for a name missing in
+  // every spelling: no lookup of the name itself.
+  if (KnownMissing(dir, UpperDos(last), dirStatus)) {
+    result.hostDir = dir;
+    result.lastName = last;
+    result.hostPath = path;
+    return true;
+  }
   struct stat info;
   if (lstat(path.c_str(), &info) != 0) {
     exactMissing = true;
