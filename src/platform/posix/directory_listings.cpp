@@ -436,7 +436,16 @@ bool KnownMissing(const std::string& hostDir, const std::string& upper, Director
     }
     return nullptr;
   };
-  if (kept() == nullptr) return false;
+  // The listing as it stands, before the queue is read, only chooses the
+  // order of the work: a name it holds is looked up by the caller at once
+  // (the common case of a name that is there), and the truth comes from
+  // the status and the notifications below.
+  Listing* before = kept();
+  if (before == nullptr) return false;
+  if (before->partial ? !before->absent.Contains(upper.data(), upper.size())
+                      : before->names.Contains(upper.data(), upper.size())) {
+    return false;
+  }
   taken.clock = timespec{};
   clock_gettime(CLOCK_REALTIME_COARSE, &taken.clock);
   if (lstat(hostDir.empty() ? "/" : hostDir.c_str(), &taken.status) != 0 || !S_ISDIR(taken.status.st_mode)) {
