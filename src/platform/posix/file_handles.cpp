@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <string>
+#include <vector>
 
 #include "platform/dos_services.h"
 #include "platform/posix/host.h"
@@ -21,6 +22,25 @@ uint16_t WriteError(int error) {
   if (error == ENOSPC || error == EDQUOT || error == EFBIG) return dosDiskFull;
   if (error == EBADF) return dosInvalidHandle;
   return dosWriteFault;
+}
+
+// The modification time of each file opened for reading, from the status
+// its lookup took: DOS gives a handle's date as it stood at the opening,
+// and no second status of the file is needed. Indexed by descriptor.
+struct OpenedStamp {
+  bool known = false;
+  time_t modified = 0;
+};
+std::vector<OpenedStamp> openedStamps;
+
+void NoteOpened(int fd, const struct stat& info) {
+  if (fd < 0) return;
+  if (static_cast<size_t>(fd) >= openedStamps.size()) openedStamps.resize(static_cast<size_t>(fd) + 1);
+  openedStamps[static_cast<size_t>(fd)] = {true, info.st_mtime};
+}
+
+void ForgetOpened(int fd) {
+  if (fd >= 0 && static_cast<size_t>(fd) < openedStamps.size()) openedStamps[static_cast<size_t>(fd)] = {};
 }
 
 }  // namespace
@@ -43,6 +63,7 @@ uint16_t OpenReadHandle(const DosName& name, int32_t& handle) {
   }
   int fd = open(where.hostPath.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return host::DosErrorOf(errno);
+  NoteOpened(fd, info);
   handle = fd;
   return dosOk;
 }
@@ -64,6 +85,7 @@ uint16_t CreateWriteHandle(const DosName& name, int32_t& handle) {
   host::ForgetChangingListings();
   int fd = open(target.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
   if (fd < 0) return host::DosErrorOf(errno);
+  ForgetOpened(fd);  // its date changes as it is written
   handle = fd;
   return dosOk;
 }
@@ -91,15 +113,22 @@ uint16_t WriteHandle(int32_t handle, const uint8_t* bytes, uint16_t count, uint1
 }
 
 uint16_t CloseHandle(int32_t handle) {
+  ForgetOpened(handle);
   if (close(handle) != 0 && errno != EINTR) return WriteError(errno);
   return dosOk;
 }
 
 uint32_t HandleStamp(int32_t handle) {
-  struct stat info;
-  if (fstat(handle, &info) != 0) return 0;
+  time_t seconds = 0;
+  if (handle >= 0 && static_cast<size_t>(handle) < openedStamps.size() &&
+      openedStamps[static_cast<size_t>(handle)].known) {
+    seconds = openedStamps[static_cast<size_t>(handle)].modified;
+  } else {
+    struct stat info;
+    if (fstat(handle, &info) != 0) return 0;
+    seconds = info.st_mtime;
+  }
   struct tm local;
-  time_t seconds = info.st_mtime;
   if (localtime_r(&seconds, &local) == nullptr) return 0;
   int year = local.tm_year + 1900;
   if (year < 1980 || year > 2107) return 0;  // outside what DOS can stamp
