@@ -33,18 +33,21 @@ PatternBits patternBits = {};
 
 const uint64_t* PatternBlanks() {
   uint8_t columns[sourceHeaderWidth];
-  if (listingLinePattern.Length() >= sourceHeaderWidth) {
-    __builtin_memcpy(columns, listingLinePattern.bytes, sizeof columns);
-  } else {
+  const uint8_t* pattern = listingLinePattern.bytes;
+  if (listingLinePattern.Length() < sourceHeaderWidth) {
     for (uint16_t i = 0; i < sourceHeaderWidth; ++i) columns[i] = listingLinePattern.At(static_cast<uint16_t>(i + 1));
+    pattern = columns;
   }
-  uint64_t words[2];
-  __builtin_memcpy(words, columns, sizeof words);
-  if (!patternBits.made || words[0] != patternBits.columns[0] || words[1] != patternBits.columns[1]) {
-    patternBits.columns[0] = words[0];
-    patternBits.columns[1] = words[1];
-    patternBits.blanks[0] = BlankBits(columns);
-    patternBits.blanks[1] = BlankBits(columns + 8);
+  // Read as two words straight from the pattern: a copy through a block of
+  // 16 bytes would make the processor wait for the store.
+  uint64_t first, second;
+  __builtin_memcpy(&first, pattern, sizeof first);
+  __builtin_memcpy(&second, pattern + 8, sizeof second);
+  if (!patternBits.made || first != patternBits.columns[0] || second != patternBits.columns[1]) {
+    patternBits.columns[0] = first;
+    patternBits.columns[1] = second;
+    patternBits.blanks[0] = BlankBits(pattern);
+    patternBits.blanks[1] = BlankBits(pattern + 8);
     patternBits.made = true;
   }
   return patternBits.blanks;
