@@ -106,6 +106,24 @@ TEST_F(TextFileTest, LinesAcrossTheReadBuffer) {
   EXPECT_EQ(Lines<255>(bytes), (LineList{std::string(255, 'x')}));
 }
 
+// Lines are scanned a word at a time: control bytes that end no line (BEL,
+// TAB, FF, NUL) and those that do, at every place within a word, and bytes
+// above 127 beside them.
+TEST_F(TextFileTest, ControlBytesAtEveryPlaceInAWord) {
+  for (size_t at = 0; at < 20; ++at) {
+    for (const char* keep : {"\x07", "\t", "\x0c", "\x19", "\x1b", "\xff", "\x80"}) {
+      std::string line = std::string(at, 'a') + keep + std::string(20 - at, 'b');
+      // The last line ends at a Ctrl-Z; at 0 the file ends there.
+      LineList lines = {line, line, line};
+      if (at > 0) lines.push_back(std::string(at, 'c'));
+      EXPECT_EQ(Lines<255>(line + "\r\n" + line + "\n" + line + "\r" + std::string(at, 'c') + "\x1a" "d"), lines)
+          << at << " " << ::testing::PrintToString(keep);
+    }
+    std::string nul = std::string(at, 'a') + std::string(1, '\0') + "z";
+    EXPECT_EQ(Lines<255>(nul + "\r\n"), (LineList{nul})) << at;
+  }
+}
+
 TEST_F(TextFileTest, WritingEndsLinesWithCrLf) {
   TextFile file;
   ASSERT_EQ(CreateTextFile(file, "out.txt"), dosOk);
