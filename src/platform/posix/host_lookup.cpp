@@ -81,12 +81,68 @@ bool IsDirectory(const std::string& hostPath) {
   return stat(hostPath.empty() ? "/" : hostPath.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
-// The host directory that the components before the last one name when
-// each is taken by its exact name.
-std::string ExactHostPath(const std::string& root, const std::vector<std::string>& parts) {
-  std::string path = root;
-  for (size_t i = 0; i + 1 < parts.size(); ++i) path = JoinHost(path, parts[i]);
-  return path;
+// The components of a full DOS path, each as DOS shortens it, and the host
+// directory that the ones before the last name when each is taken by its
+// exact name. Text alone decides them, so the directory parts of the last
+// few paths are kept for the run: most lookups are in a handful of
+// directories.
+struct PathPieces {
+  std::vector<std::string> parts;
+  std::string exactDir;
+  bool dirPartsDos;  // every component before the last is a DOS name
+};
+
+struct DirectoryPieces {
+  std::string key;  // the drive's root and the path up to its last backslash
+  std::vector<std::string> parts;
+  std::string exactDir;
+  bool dirPartsDos;
+};
+constexpr size_t keptDirectoryPieces = 8;
+std::vector<DirectoryPieces> directoryPieces;
+size_t nextDirectoryPieces = 0;
+
+const DirectoryPieces& PiecesOfDirectory(const std::string& root, const std::string& full, size_t lastSeparator) {
+  std::string key = root + '\0' + full.substr(0, lastSeparator);
+  for (const DirectoryPieces& known : directoryPieces) {
+    if (known.key == key) return known;
+  }
+  DirectoryPieces made{key, {}, root, true};
+  if (lastSeparator > 2) {
+    made.parts = PathComponents(full.substr(0, lastSeparator));
+    for (std::string& part : made.parts) {
+      part = ShortenedDosName(part);
+      made.dirPartsDos = made.dirPartsDos && IsDosName(part);
+      made.exactDir = JoinHost(made.exactDir, part);
+    }
+  }
+  if (directoryPieces.size() < keptDirectoryPieces) {
+    directoryPieces.push_back(made);
+    return directoryPieces.back();
+  }
+  DirectoryPieces& slot = directoryPieces[nextDirectoryPieces];
+  nextDirectoryPieces = (nextDirectoryPieces + 1) % keptDirectoryPieces;
+  slot = made;
+  return slot;
+}
+
+// As PathComponents and ShortenedDosName would split and shorten it.
+PathPieces PiecesOf(const std::string& root, const std::string& full) {
+  size_t lastSeparator = 2;
+  for (size_t i = 3; i < full.size(); ++i) {
+    unsigned char byte = static_cast<unsigned char>(full[i]);
+    if (IsLeadByte(byte) && i + 1 < full.size()) {
+      ++i;
+    } else if (byte == '\\') {
+      lastSeparator = i;
+    }
+  }
+  const DirectoryPieces& dir = PiecesOfDirectory(root, full, lastSeparator);
+  PathPieces pieces{dir.parts, dir.exactDir, dir.dirPartsDos};
+  std::string last = full.substr(lastSeparator + 1);
+  if (last.size() >= 2 && last.find('.') == last.size() - 1) last.pop_back();  // "PROG." is PROG
+  pieces.parts.push_back(ShortenedDosName(last));
+  return pieces;
 }
 
 // The common case in one system call: every component stands under its
@@ -97,13 +153,11 @@ std::string ExactHostPath(const std::string& root, const std::vector<std::string
 // path was looked up and is not there, and `dirFound` that the directory
 // before the last component was found under its exact names, a directory
 // that is no link (the walk would find the same), with its status.
-bool ResolveExactly(const std::string& root, const std::vector<std::string>& parts, Resolved& result,
-                    bool& exactMissing, bool& dirFound, DirectoryStatus& dirStatus) {
-  for (const std::string& part : parts) {
-    if (&part != &parts.back() && !IsDosName(part)) return false;
-  }
-  std::string dir = ExactHostPath(root, parts);
-  const std::string& last = parts.back();
+bool ResolveExactly(const PathPieces& pieces, Resolved& result, bool& exactMissing, bool& dirFound,
+                    DirectoryStatus& dirStatus) {
+  if (!pieces.dirPartsDos) return false;
+  const std::string& dir = pieces.exactDir;
+  const std::string& last = pieces.parts.back();
   if (last.empty()) {  // the path names a directory itself
     if (!IsDirectory(dir)) return false;
     result.hostDir = dir;
@@ -184,15 +238,15 @@ Resolved Resolve(const std::string& dosName) {
     return result;
   }
   std::string hostDir = DriveRoot(static_cast<uint8_t>(full[0]));
-  std::vector<std::string> parts = PathComponents(full);
-  for (std::string& part : parts) part = ShortenedDosName(part);
+  PathPieces pieces = PiecesOf(hostDir, full);
+  const std::vector<std::string>& parts = pieces.parts;
   bool exactMissing = false;
   bool dirFound = false;
   DirectoryStatus dirStatus;
-  if (ResolveExactly(hostDir, parts, result, exactMissing, dirFound, dirStatus)) return result;
+  if (ResolveExactly(pieces, result, exactMissing, dirFound, dirStatus)) return result;
   if (dirFound) {
     // Only the last component is missing under its exact name.
-    result.hostDir = ExactHostPath(hostDir, parts);
+    result.hostDir = pieces.exactDir;
     result.lastName = parts.back();
     std::string hostName;
     if (LookUpEntry(result.hostDir, parts.back(), hostName, result.statusKnown, result.status, false, &dirStatus)) {
@@ -225,7 +279,7 @@ Resolved Resolve(const std::string& dosName) {
   std::string hostName;
   // When every directory on the way was found under its exact name, the
   // exact name of the last component is known to be missing.
-  bool tryExact = !(exactMissing && hostDir == ExactHostPath(DriveRoot(static_cast<uint8_t>(full[0])), parts));
+  bool tryExact = !(exactMissing && hostDir == pieces.exactDir);
   if (IsDosName(last) && LookUpEntry(hostDir, last, hostName, result.statusKnown, result.status, tryExact)) {
     result.exists = true;
     result.hostPath = JoinHost(hostDir, hostName);
