@@ -1,6 +1,7 @@
 #include "build_steps/source_build.h"
 
 #include "build_steps/file_removal.h"
+#include "build_steps/include_dependencies.h"
 #include "build_steps/metacommand_scan.h"
 #include "build_steps/tool_runner.h"
 #include "common/driver_state.h"
@@ -39,8 +40,9 @@ void BuildBasicSource(const SourceEntry& entry) {
     driverState.linkWanted = false;
     driverState.checkDates = false;
   }
-  bool compile = !driverState.checkDates ||
-                 IsOutOfDate(WithExtension(entry.namePart, ".OBJ"), WithExtension(entry.namePart, ".BAS"));
+  // The date test also looks at every file the source includes.
+  bool compile = !driverState.checkDates || BasicObjectIsOutOfDate(WithExtension(entry.namePart, ".OBJ"),
+                                                                   WithExtension(entry.namePart, ".BAS"));
   if (compile) {
     CommandTail tail = entry.namePart;
     tail.Append(",,");

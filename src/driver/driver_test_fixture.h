@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "build_steps/include_dependencies.h"
 #include "common/driver_state.h"
 #include "support/dos_sandbox.h"
 #include "support/program_end.h"
@@ -47,6 +48,7 @@ class DriverTest : public ::testing::Test {
     driverState.linkWanted = true;
     driverState.checkDates = true;
     driverState.startDirectory = "C:\\WORK";
+    ForgetIncludeScans();
   }
 
   // Files and directories below the sandbox root (C:\).

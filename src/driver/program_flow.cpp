@@ -1,6 +1,7 @@
 // The driver's entry and the order of the whole run.
 #include "driver/program_flow.h"
 
+#include "build_steps/include_dependencies.h"
 #include "build_steps/tool_runner.h"
 #include "common/driver_state.h"
 #include "common/exit_codes.h"
@@ -17,6 +18,7 @@ void StartDriverState() {
   driverState.exeBase.Clear();
   driverState.linkWanted = true;
   driverState.checkDates = true;
+  ForgetIncludeScans();
 }
 
 // The built program runs in the start directory, with the arguments given
