@@ -84,7 +84,10 @@ void BuildSource(SourceEntry entry) {
     LineText message = "Bad filename : ";
     message.Append(entry.namePart);
     message.Append(ext);
-    FatalExit(message, haltDriverError);
+    DosName path = entry.directoryPart;
+    path.Append(entry.namePart);
+    path.Append(ext);
+    FatalFileError(message, path);
   }
   ReturnToStartDirectory();
 }
