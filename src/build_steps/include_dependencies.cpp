@@ -1,7 +1,7 @@
 // The date test of a BASIC source and its include files.
 //
 // Every line of the source, and of each file it includes, is read with the
-// report's rule for an include line (report/include_line.h); the file named
+// report's rule for an include line (report/include_search.h); the file named
 // is looked for as the compiler looks for it, in the current directory (the
 // source's) and then along INCLUDE. Only one file is open at a time: when a
 // file includes another, the number of lines read is kept and the file is
@@ -19,7 +19,7 @@
 
 #include "platform/dos_services.h"
 #include "platform/text_file.h"
-#include "report/include_line.h"
+#include "report/include_search.h"
 #include "report/include_stack.h"
 
 namespace zel {
@@ -55,8 +55,7 @@ ScanLevel levels[deepestInclude + 1];
 // The object is out of date when it is not newer than the stamp.
 bool OutdatesObject(uint32_t stamp, uint32_t objectStamp) { return objectStamp <= stamp; }
 
-bool ReadStamp(const DosName& name, uint32_t& stamp) {
-  TextFile file;
+bool ReadStamp(TextFile& file, const DosName& name, uint32_t& stamp) {
   if (OpenTextFile(file, name) != dosOk) return false;
   stamp = GetFileStamp(file);
   CloseTextFile(file);
@@ -156,10 +155,9 @@ bool IncludesOutdateObject(TextFile& file, uint32_t objectStamp) {
 
 }  // namespace
 
-bool BasicObjectIsOutOfDate(const DosName& objectName, const DosName& sourceName) {
+bool BasicObjectIsOutOfDate(const DosName& objectName, const DosName& sourceName, TextFile& file) {
   uint32_t objectStamp = 0;
-  if (!ReadStamp(objectName, objectStamp)) return true;  // missing: build it
-  TextFile file;
+  if (!ReadStamp(file, objectName, objectStamp)) return true;  // missing: build it
   if (OpenTextFile(file, sourceName) != dosOk) return false;
   if (OutdatesObject(GetFileStamp(file), objectStamp)) {
     CloseTextFile(file);

@@ -6,6 +6,7 @@
 #define ZEL_BUILD_STEPS_INCLUDE_DEPENDENCIES_H
 
 #include "common/bounded_string.h"
+#include "platform/text_file.h"
 
 namespace zel {
 
@@ -14,8 +15,10 @@ namespace zel {
 // directly or through other includes, five deep. An include whose file
 // cannot be found or opened, or one nested deeper than five, also makes it
 // out of date (the compiler will report it). False when the source itself
-// cannot be opened. Runs in the source's directory.
-bool BasicObjectIsOutOfDate(const DosName& objectName, const DosName& sourceName);
+// cannot be opened. Runs in the source's directory. The files are read one
+// at a time through `file`, a closed record the caller keeps (out of the
+// stack, which DOS keeps small).
+bool BasicObjectIsOutOfDate(const DosName& objectName, const DosName& sourceName, TextFile& file);
 
 // Forgets what earlier date tests learned about include files; done at the
 // start of every run.

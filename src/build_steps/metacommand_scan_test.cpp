@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "driver/driver_test_fixture.h"
+#include "support/driver_test_fixture.h"
 
 namespace zel {
 namespace testing {

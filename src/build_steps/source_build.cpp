@@ -6,7 +6,7 @@
 #include "build_steps/tool_runner.h"
 #include "common/driver_state.h"
 #include "common/exit_codes.h"
-#include "driver/program_flow.h"
+#include "driver/program_end.h"
 #include "platform/dos_services.h"
 #include "platform/text_file.h"
 
@@ -17,6 +17,11 @@ namespace {
 // A DOS command tail holds 126 bytes, always enough for the two name parts,
 // the separators and the 80 bytes of compileOptions.
 using CommandTail = BoundedString<126>;
+
+// The records of the two files the date test opens, each with a 4 KB
+// buffer: kept out of the stack, which DOS keeps small. The test of a
+// BASIC source reads its files one at a time through the first.
+TextFile dateTestFiles[2];
 
 NameText WithExtension(const NamePart& name, const char* extension) {
   NameText result = name;
@@ -42,7 +47,8 @@ void BuildBasicSource(const SourceEntry& entry) {
   }
   // The date test also looks at every file the source includes.
   bool compile = !driverState.checkDates || BasicObjectIsOutOfDate(WithExtension(entry.namePart, ".OBJ"),
-                                                                   WithExtension(entry.namePart, ".BAS"));
+                                                                   WithExtension(entry.namePart, ".BAS"),
+                                                                   dateTestFiles[0]);
   if (compile) {
     CommandTail tail = entry.namePart;
     tail.Append(",,");
@@ -93,9 +99,9 @@ void BuildSource(SourceEntry entry) {
 }
 
 bool IsOutOfDate(const DosName& objectName, const DosName& sourceName) {
-  TextFile object;
+  TextFile& object = dateTestFiles[0];
+  TextFile& source = dateTestFiles[1];
   if (OpenTextFile(object, objectName) != 0) return true;  // missing: build it
-  TextFile source;
   if (OpenTextFile(source, sourceName) != 0) {
     CloseTextFile(object);
     return false;

@@ -3,7 +3,7 @@
 #include "build_steps/file_removal.h"
 #include "common/driver_state.h"
 #include "common/exit_codes.h"
-#include "driver/program_flow.h"
+#include "driver/program_end.h"
 #include "launch/process_launch.h"
 #include "launch/program_search.h"
 #include "platform/dos_services.h"
@@ -58,8 +58,11 @@ void EchoCommand(const LineText& program, const LineText& arguments) {
 }
 
 void AppendDecimal(LineText& text, uint16_t number) {
-  if (number >= 10) AppendDecimal(text, static_cast<uint16_t>(number / 10));
-  text.AppendByte(static_cast<uint8_t>('0' + number % 10));
+  uint16_t divisor = 1;
+  while (number / divisor >= 10) divisor = static_cast<uint16_t>(divisor * 10);
+  for (; divisor > 0; divisor = static_cast<uint16_t>(divisor / 10)) {
+    text.AppendByte(static_cast<uint8_t>('0' + number / divisor % 10));
+  }
 }
 
 [[noreturn]] void CannotExecute(const LineText& program) {

@@ -1,7 +1,9 @@
 // A file named on an argument line and found nowhere: the DOS-form message,
 // then on standard error the editors' line and the hints that say why.
+#include "driver/missing_file.h"
+
 #include "common/exit_codes.h"
-#include "driver/program_flow.h"
+#include "driver/program_end.h"
 #include "platform/dos_services.h"
 #include "platform/hints.h"
 #include "report/editor_lines.h"

@@ -1,9 +1,9 @@
-// What an $INCLUDE line is and where its file is found, as the compiler
-// has it. The error report reads the rule on the listing's source lines,
-// after their 16-column header; the build steps read it on the source's own
-// lines to see which files a source depends on.
-#ifndef ZEL_REPORT_INCLUDE_LINE_H
-#define ZEL_REPORT_INCLUDE_LINE_H
+// Following an $INCLUDE metacommand (the include line of
+// listing_converter.h). The error report reads the rule on the listing's
+// source lines, after their 16-column header; the build steps read it on
+// the source's own lines to see which files a source depends on.
+#ifndef ZEL_REPORT_INCLUDE_SEARCH_H
+#define ZEL_REPORT_INCLUDE_SEARCH_H
 
 #include <stdint.h>
 
@@ -24,6 +24,13 @@ bool ReadIncludeName(const LineText& line, uint16_t headerWidth, NameText& name)
 // directory, the source's), then each directory of INCLUDE. Empty when it is
 // nowhere.
 NameText SearchIncludeFile(const NameText& name);
+
+// True when the listed line is an $INCLUDE metacommand whose file was found;
+// includeName is then the name under which it was found.
+bool FindIncludeFile(const LineText& line, NameText& includeName);
+
+// The number of lines of a text file, 0 when it cannot be opened.
+int16_t CountLines(const NameText& fileName);
 
 }  // namespace zel
 
