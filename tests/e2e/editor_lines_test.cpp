@@ -5,38 +5,16 @@
 #include <sys/stat.h>
 
 #include <fstream>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "e2e/editor_patterns.h"
 #include "e2e/zel_runner.h"
 
 namespace zel {
 namespace e2e {
 namespace {
-
-// The patterns the editors read compiler output with, as ECMAScript
-// regular expressions.
-//
-// vim: the entry "%f:%l:%m" of the default 'errorformat' (":help
-// errorformat"; the entries before it want a column or parentheses).
-const std::regex vimPattern(R"(^(.+):(\d+):(.*)$)");
-// Emacs: the `gnu` entry of compilation-error-regexp-alist-alist in
-// lisp/progmodes/compile.el (Emacs 28), written out from its rx form.
-// Group 1 is the file, 2 the line; a match of group 8 makes it a warning,
-// of group 9 an information, anything else an error.
-const std::regex emacsPattern(
-    R"(^(?:[A-Za-z][-A-Za-z0-9.]+: ?|[ \t]+(?:in |from))?)"
-    R"(([0-9]*[^0-9\n](?:[^\n :]| [^-/\n]|:[^ \n])*?): ?([0-9]+))"
-    R"((?:-([0-9]+)(?:\.([0-9]+))?|[.:]([0-9]+)(?:-(?:([0-9]+)\.)?([0-9]+))?)?:)"
-    R"((?: *(FutureWarning|RuntimeWarning|Warning|warning|W:))"
-    R"(| *([Ii]nfo(?:\b|rmationa?l?)|I:|\[ skipping .+ \]|instantiated from|required from|[Nn]ote))"
-    R"(| *[Ee]rror|[0-9]?(?:[^0-9\n]|$)|[0-9][0-9][0-9]))");
-// VS Code: the problem matcher `$gcc` of the C/C++ extension
-// (Extension/package.json of vscode-cpptools): file, line, column,
-// severity, message.
-const std::regex vsCodePattern(R"(^(.*?):(\d+):(\d*):?\s+(?:fatal\s+)?(warning|error):\s+(.*)$)");
 
 struct EditorEntry {
   std::string file;
