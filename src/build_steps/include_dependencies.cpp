@@ -11,10 +11,10 @@
 // the newest stamp of the file and of everything below it, and how many
 // levels of includes lie below it. The sources of a project mostly include
 // the same files, so each of those is read once however many sources
-// include it. They are known by their names as written in the include
-// lines, which name the same files from the same directory (INCLUDE stays
-// as it is for the whole run); they are forgotten when a source in another
-// directory is tested.
+// include it (the first eight of them). They are known by their names as
+// written in the include lines, which name the same files from the same
+// directory (INCLUDE stays as it is for the whole run); they are forgotten
+// when a source in another directory is tested.
 #include "build_steps/include_dependencies.h"
 
 #include "platform/dos_services.h"
@@ -31,8 +31,7 @@ constexpr int16_t deepestInclude = includeStackSize;
 
 // A file being read: the source (level 0) or an include of the level above.
 struct ScanLevel {
-  NameText writtenName;  // as the include line wrote it
-  NameText fileName;     // as the search found it
+  NameText writtenName;  // as the include line wrote it; the source's own name at level 0
   uint32_t linesRead;
   uint32_t newestStamp;  // of the file and the includes below it read so far
   int16_t height;        // levels of includes below it found so far
@@ -45,7 +44,7 @@ struct KnownInclude {
   int16_t height;
 };
 
-constexpr int16_t knownCapacity = 16;
+constexpr int16_t knownCapacity = 8;
 KnownInclude knownIncludes[knownCapacity];
 int16_t knownCount = 0;
 DosName knownDirectory;  // the directory the known names were found from
@@ -92,9 +91,20 @@ bool TakeInclude(int16_t depth, uint32_t newestStamp, int16_t height, uint32_t o
   return true;
 }
 
+// Opens the file of a level: the source, or an include where the search
+// finds it. The search gives the same file every time in a run, so the
+// name found is not kept (DOS has little room to keep it in).
+bool OpenLevel(TextFile& file, int16_t depth) {
+  NameText name = levels[depth].writtenName;
+  if (depth > 0) name = SearchIncludeFile(name);
+  // An empty name would open standard input.
+  return !name.IsEmpty() && OpenTextFile(file, name) == dosOk;
+}
+
 // Opens the file of a level again and passes over the lines already read.
-bool Reopen(TextFile& file, const ScanLevel& level) {
-  if (OpenTextFile(file, level.fileName) != dosOk) return false;
+bool Reopen(TextFile& file, int16_t depth) {
+  if (!OpenLevel(file, depth)) return false;
+  const ScanLevel& level = levels[depth];
   LineText line;
   for (uint32_t i = 0; i < level.linesRead && !AtEndOfFile(file); ++i) ReadLine(file, line);
   return true;
@@ -119,9 +129,7 @@ ReadOutcome ReadOn(TextFile& file, int16_t depth, uint32_t objectStamp) {
       continue;
     }
     if (depth == deepestInclude) return ReadOutcome::outOfDate;  // deeper than the report follows
-    NameText found = SearchIncludeFile(name);
-    if (found.IsEmpty()) return ReadOutcome::outOfDate;  // the compiler will say so
-    levels[depth + 1] = {name, found, 0, 0, 0};
+    levels[depth + 1] = {name, 0, 0, 0};
     return ReadOutcome::newInclude;
   }
   return ReadOutcome::endOfFile;
@@ -136,7 +144,8 @@ bool IncludesOutdateObject(TextFile& file, uint32_t objectStamp) {
     if (outcome == ReadOutcome::outOfDate) return true;
     if (outcome == ReadOutcome::newInclude) {
       ++depth;
-      if (OpenTextFile(file, levels[depth].fileName) != dosOk) return true;
+      // An include found nowhere or unreadable: the compiler will say so.
+      if (!OpenLevel(file, depth)) return true;
       levels[depth].newestStamp = GetFileStamp(file);
       if (OutdatesObject(levels[depth].newestStamp, objectStamp)) {
         CloseTextFile(file);
@@ -149,7 +158,7 @@ bool IncludesOutdateObject(TextFile& file, uint32_t objectStamp) {
     RememberInclude(done);
     --depth;
     if (!TakeInclude(depth, done.newestStamp, done.height, objectStamp)) return true;
-    if (!Reopen(file, levels[depth])) return true;
+    if (!Reopen(file, depth)) return true;
   }
 }
 
@@ -164,7 +173,7 @@ bool BasicObjectIsOutOfDate(const DosName& objectName, const DosName& sourceName
     return true;
   }
   UseKnownIncludesOf(CurrentDirectory());
-  levels[0] = {sourceName, sourceName, 0, 0, 0};
+  levels[0] = {sourceName, 0, 0, 0};
   return IncludesOutdateObject(file, objectStamp);
 }
 

@@ -110,21 +110,25 @@ TEST_F(EditorLinesTest, ReportLinesAreReadBackByEachEditorsPattern) {
   }
 }
 
-// vim itself, where it is installed (CI installs it): :cfile reads the
-// lines into the quickfix list with its default 'errorformat'.
-TEST_F(EditorLinesTest, VimReadsTheLinesIntoItsQuickfixList) {
+// vim itself, where it is installed (CI installs it), as README has it:
+// :make runs zel, and the quickfix list holds the lines of standard error,
+// read with the default 'errorformat'; the console's lines are none of its
+// entries.
+TEST_F(EditorLinesTest, VimMakeFillsItsQuickfixList) {
   if (system("command -v vim >/dev/null 2>&1") != 0) GTEST_SKIP() << "vim is not installed";
   dir_.WriteFile("WORK/PROG.BAS", "' $INCLUDE: 'DEFS.BI'\r\nPRINT (1\r\n");
   dir_.WriteFile("INC/DEFS.BI", "DECLARE SUB Greet (\r\n");
-  ZelResult result = Run({"PROG"}, true);
-  ASSERT_EQ(result.exitStatus, 2) << result.output;
-  dir_.WriteFile("errors.txt", result.errors);
-  std::string command = "cd '" + dir_.Root() + "' && vim -es --clean -c 'cfile errors.txt' -c " +
-                        "\"call writefile(map(getqflist(), {_, e -> bufname(e.bufnr) . '|' . e.lnum . '|' . "
-                        "e.valid . '|' . e.text}), 'quickfix.txt')\" -c 'qa!' </dev/null >/dev/null 2>&1";
+  dir_.WriteFile("vimrc", "let $ZEL_REPORT = 'gnu' | set makeprg=" ZEL_BINARY "\\ PROG\n"
+                          "silent make\n"
+                          "call writefile(map(filter(getqflist(), 'v:val.valid'), "
+                          "{_, e -> bufname(e.bufnr) . '|' . e.lnum . '|' . e.text}), '../quickfix.txt')\n"
+                          "qa!\n");
+  std::string command = "cd '" + dir_.Host("WORK") + "' && ZEL_DRIVES='C=" + dir_.Root() + "' PATH='" +
+                        dir_.Host("BIN") + ":/usr/bin:/bin' INCLUDE='C:\\INC' vim -es --clean -S ../vimrc " +
+                        "</dev/null >/dev/null 2>&1";
   ASSERT_EQ(system(command.c_str()), 0);
-  EXPECT_EQ(dir_.ReadFile("quickfix.txt"), Host("INC/DEFS.BI") + "|1|1| error: Expected: )\n" +
-                                               Host("WORK/PROG.BAS") + "|2|1| error: Expected: )\n");
+  EXPECT_EQ(dir_.ReadFile("quickfix.txt"),
+            Host("INC/DEFS.BI") + "|1| error: Expected: )\n" + Host("WORK/PROG.BAS") + "|2| error: Expected: )\n");
 }
 
 // The assembler's failure and the driver's own errors that name a file:
