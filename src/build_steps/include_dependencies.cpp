@@ -11,7 +11,7 @@
 // the newest stamp of the file and of everything below it, and how many
 // levels of includes lie below it. The sources of a project mostly include
 // the same files, so each of those is read once however many sources
-// include it (the first eight of them). They are known by their names as
+// include it (up to eight such files). They are known by their names as
 // written in the include lines, which name the same files from the same
 // directory (INCLUDE stays as it is for the whole run); they are forgotten
 // when a source in another directory is tested.
