@@ -106,7 +106,9 @@ bool Reopen(TextFile& file, int16_t depth) {
   if (!OpenLevel(file, depth)) return false;
   const ScanLevel& level = levels[depth];
   LineText line;
-  for (uint32_t i = 0; i < level.linesRead && !AtEndOfFile(file); ++i) ReadLine(file, line);
+  for (uint32_t i = 0; i < level.linesRead && !AtEndOfFile(file); ++i) {
+    if (!SkipLineWithout(file, '$')) ReadLine(file, line);
+  }
   return true;
 }
 
@@ -119,8 +121,10 @@ ReadOutcome ReadOn(TextFile& file, int16_t depth, uint32_t objectStamp) {
   ScanLevel& level = levels[depth];
   LineText line;
   while (!AtEndOfFile(file)) {
-    ReadLine(file, line);
     ++level.linesRead;
+    // An include line holds a "$": the others need not be copied.
+    if (SkipLineWithout(file, '$')) continue;
+    ReadLine(file, line);
     NameText name;
     if (!ReadIncludeName(line, 0, name)) continue;
     const KnownInclude* known = KnownIncludeNamed(name);
