@@ -123,6 +123,13 @@ TEST_F(HintsTest, CannotExecute) {
     EXPECT_EQ(result.exitStatus, driverError);
     EXPECT_EQ(result.errors, c.hint);
   }
+  // The built program is looked for only where its name points.
+  ZelResult run = Run({"PROG", "/C", "/RUN"});
+  EXPECT_EQ(run.exitStatus, driverError);
+  EXPECT_EQ(run.output.substr(run.output.rfind("\r\n\r\n")), "\r\n\r\nCan't Execute : C:\\WORK\\PROG\r\n");
+  EXPECT_EQ(run.errors,
+            "zel: C:\\WORK\\PROG was looked for as PROG.COM, PROG.EXE and PROG.BAT in C:\\WORK\\; COMSPEC names no "
+            "command interpreter to pass it to\n");
 }
 
 }  // namespace

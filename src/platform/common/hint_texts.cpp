@@ -58,13 +58,10 @@ std::string ProgramNotFoundText(const std::string& program, const std::string& f
   std::string where = program.substr(0, DirectoryPartLength(program));
   std::string text = program + " was looked for as " + base + ".COM, " + base + ".EXE and " + base + ".BAT";
   // A name with a directory or drive part is looked for only there.
-  if (!where.empty()) {
-    text += " in " + where;
-  } else {
-    text += " in " + Text(CurrentDirectory());
-    std::string path = Text(GetEnvironment("PATH"));
-    text += path.empty() ? ", and PATH is empty" : ", then along PATH (" + path + ")";
-  }
+  if (!where.empty()) return text + " in " + where + "; " + interpreter;
+  text += " in " + Text(CurrentDirectory());
+  std::string path = Text(GetEnvironment("PATH"));
+  text += path.empty() ? ", and PATH is empty" : ", then along PATH (" + path + ")";
   return text + afterSearch + "; " + interpreter;
 }
 

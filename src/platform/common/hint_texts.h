@@ -30,9 +30,9 @@ std::string WithBackslashes(const std::string& name);
 
 // Why a program could not be started, when it was found nowhere ("BC was
 // looked for as BC.COM, BC.EXE and BC.BAT in C:\WORK, then along PATH
-// (C:\BIN)", followed by `afterSearch`) or is a batch file without a
-// command interpreter to run it. Empty when the file itself failed to
-// start: the host says why.
+// (C:\BIN)", followed by `afterSearch` when PATH was searched) or is a
+// batch file without a command interpreter to run it. Empty when the file
+// itself failed to start: the host says why.
 std::string ProgramNotFoundText(const std::string& program, const std::string& found,
                                 const std::string& afterSearch);
 
