@@ -1,6 +1,7 @@
-// Following an $INCLUDE metacommand of a listed source line (the include
-// line of listing_converter.h): recognising it, finding its file, and
-// counting that file's lines.
+// Following an $INCLUDE metacommand: the rule for what an include line is
+// (the include line of listing_converter.h, on a listed source line or on a
+// line of the source itself), finding its file, and counting that file's
+// lines.
 #include "report/include_search.h"
 
 #include "launch/text_helpers.h"
@@ -24,6 +25,7 @@ TextFile countedFile;
 // blank byte (0 to 32); the length plus one when there is none. Every
 // listed line comes here, so it reads the bytes as they stand.
 uint16_t PastBlanks(const LineText& line, uint16_t position) {
+  if (position == 0) position = 1;  // the place before the first byte counts as a blank
   while (position <= line.length && line.bytes[position - 1] <= 32) ++position;
   return position;
 }
@@ -31,8 +33,8 @@ uint16_t PastBlanks(const LineText& line, uint16_t position) {
 // The position of the first byte of the statement after the header: the
 // comment opener (REM or an apostrophe) is passed over with the blanks
 // around it. The line may be in any case.
-uint16_t MetacommandPosition(const LineText& line) {
-  uint16_t position = PastBlanks(line, 16);  // from the last header column, a blank
+uint16_t MetacommandPosition(const LineText& line, uint16_t headerWidth) {
+  uint16_t position = PastBlanks(line, headerWidth);  // a listing's last header column is a blank
   uint8_t opener = line.At(position);
   return PastBlanks(line, static_cast<uint16_t>(position + (opener == 'R' || opener == 'r' ? 3 : 1)));
 }
@@ -56,20 +58,26 @@ NameMemo<int16_t> includeCounts;
 
 }  // namespace
 
-bool FindIncludeFile(const LineText& line, NameText& includeName) {
+bool ReadIncludeName(const LineText& line, uint16_t headerWidth, NameText& name) {
   // Only a comment that opens with a metacommand carries one: most lines
   // are told apart here, without a copy of the line.
-  if (line.At(MetacommandPosition(line)) != '$') return false;
+  if (line.At(MetacommandPosition(line, headerWidth)) != '$') return false;
   LineText copy = line;
   UpperCaseText(copy);
   uint16_t namePosition = copy.Find("$INCLUDE");
   if (namePosition == 0) return false;
   // The $INCLUDE itself may come later on that line.
+  return QuotedName(copy, static_cast<uint16_t>(namePosition + keywordLength), name);
+}
+
+// The current directory, the main source's, comes first.
+NameText SearchIncludeFile(const NameText& name) { return SearchFileInList(name, GetEnvironment("INCLUDE")); }
+
+bool FindIncludeFile(const LineText& line, NameText& includeName) {
   NameText name;
-  if (!QuotedName(copy, static_cast<uint16_t>(namePosition + keywordLength), name)) return false;
-  // The current directory, the main source's, comes first.
+  if (!ReadIncludeName(line, listingHeaderWidth, name)) return false;
   const NameText* found = foundIncludes.Find(name);
-  includeName = found != nullptr ? *found : foundIncludes.Keep(name, SearchFileInList(name, GetEnvironment("INCLUDE")));
+  includeName = found != nullptr ? *found : foundIncludes.Keep(name, SearchIncludeFile(name));
   return !includeName.IsEmpty();
 }
 
