@@ -11,7 +11,11 @@
 // filesystems are watched: a network filesystem does not notify the changes
 // that other machines make.
 //
-// Listings without a watch: a listing is used again only while the
+// A directory is watched once reading it again for every lookup has cost
+// about what a watch costs, at once when it is large (see Readings below);
+// until then, and where it cannot be watched, it is read for every lookup.
+//
+// Hosts without notifications: a listing is used again only while the
 // directory's status (device, inode, size, modification and change times)
 // is what it was just before the listing was read: adding, removing or
 // renaming an entry gives the directory new times. A time that the host
@@ -82,11 +86,13 @@ bool OlderThan(const timespec& stamp, const timespec& limit) {
   return stamp.tv_sec < limit.tv_sec || (stamp.tv_sec == limit.tv_sec && stamp.tv_nsec < limit.tv_nsec);
 }
 
+#if !defined(__linux__)
 bool SameStatus(const struct stat& a, const struct stat& b) {
   return a.st_dev == b.st_dev && a.st_ino == b.st_ino && a.st_size == b.st_size &&
          a.st_mtim.tv_sec == b.st_mtim.tv_sec && a.st_mtim.tv_nsec == b.st_mtim.tv_nsec &&
          a.st_ctim.tv_sec == b.st_ctim.tv_sec && a.st_ctim.tv_nsec == b.st_ctim.tv_nsec;
 }
+#endif
 
 bool SameDirectory(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
 
@@ -245,10 +251,11 @@ void ReadNotifications() {}
 
 #endif
 
-// Reads a directory into `fresh`: its status, a watch where one can be had,
-// and its names unless the host matches them without regard to case. A
-// `partial` listing reads no names and needs the watch.
-bool ReadListing(const std::string& hostDir, const DirectoryStatus& taken, bool partial, Listing& fresh) {
+// Reads a directory into `fresh`: its status, a watch when one is wanted
+// and can be had, and its names unless the host matches them without
+// regard to case. A `partial` listing reads no names and needs the watch.
+bool ReadListing(const std::string& hostDir, const DirectoryStatus& taken, bool partial, bool watchWanted,
+                 Listing& fresh) {
   int fd = open(hostDir.empty() ? "/" : hostDir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return false;
   fresh.hostDir = hostDir;
@@ -271,7 +278,7 @@ bool ReadListing(const std::string& hostDir, const DirectoryStatus& taken, bool 
       close(fd);
       return true;
     }
-    fresh.watch = Watch(fd);
+    if (watchWanted || partial) fresh.watch = Watch(fd);
     if (fresh.watch >= 0 && CaseFolding(fd)) {
       fresh.caseInsensitive = true;
       fresh.checkFolding = true;
@@ -309,9 +316,44 @@ bool ReadListing(const std::string& hostDir, const DirectoryStatus& taken, bool 
 bool StillTrue(const Listing& listing, const struct stat& status) {
   if (listing.watch >= 0) return SameDirectory(listing.status, status);
   // The FAT family matches every spelling for as long as it is the same
-  // directory; other listings without a watch, while nothing changed.
+  // directory.
   if (listing.caseInsensitive && !listing.checkFolding) return SameDirectory(listing.status, status);
+#if defined(__linux__)
+  // Without a watch, nothing tells of a change within the host clock's
+  // tick: a listing serves the lookup it was read for, no other.
+  return false;
+#else
   return SameStatus(listing.status, status);
+#endif
+}
+
+// How often each directory was read in this run. A watch has its price:
+// the host waits for its notification machinery to settle as the driver
+// ends, some milliseconds of wall-clock time, while reading a directory of
+// a hundred entries takes some 20 microseconds. So a directory is watched
+// once the readings of it would have cost about as much: from the 32nd
+// reading of a directory of one block (4 KB), the 10th of a thousand
+// entries, the second of 5,000 (a larger one is watched at once).
+struct Readings {
+  std::string hostDir;
+  unsigned count;
+};
+constexpr off_t watchWorthReading = 256 * 1024;  // bytes of directory read, and 4 KB a reading
+constexpr size_t countedDirectories = 16;
+std::vector<Readings> readings;
+
+bool WatchWanted(const std::string& hostDir, const struct stat& status) {
+  Readings* known = nullptr;
+  for (Readings& each : readings) {
+    if (each.hostDir == hostDir) known = &each;
+  }
+  if (known == nullptr) {
+    if (readings.size() >= countedDirectories) return true;
+    readings.push_back({hostDir, 0});
+    known = &readings.back();
+  }
+  ++known->count;
+  return static_cast<off_t>(known->count) * (status.st_size + 4096) >= watchWorthReading;
 }
 
 // The slot for a new listing of the directory, emptied: the one of its old
@@ -386,13 +428,14 @@ Listing* KeptListing(const std::string& hostDir, const DirectoryStatus& taken, b
   }
   // The old listing's watch goes before the new one is set: the host gives
   // the same watch for the same directory.
+  bool watchWanted = WatchWanted(hostDir, taken.status);
   size_t slot = SlotFor(hostDir);
-  if (ReadListing(hostDir, taken, partialWanted, listings[slot])) return &listings[slot];
+  if (ReadListing(hostDir, taken, partialWanted, watchWanted, listings[slot])) return &listings[slot];
   listings.erase(listings.begin() + static_cast<long>(slot));
   nextListing = 0;
   if (!partialWanted) return nullptr;
   slot = SlotFor(hostDir);
-  if (ReadListing(hostDir, taken, false, listings[slot])) return &listings[slot];
+  if (ReadListing(hostDir, taken, false, watchWanted, listings[slot])) return &listings[slot];
   listings.erase(listings.begin() + static_cast<long>(slot));
   nextListing = 0;
   return nullptr;
@@ -416,7 +459,7 @@ bool OtherSpelling(const std::string& hostDir, const DirectoryStatus& taken, con
     // Too many spellings to try: the directory is read after all.
     Release(*listing, false);
     *listing = Listing();
-    if (!ReadListing(hostDir, taken, false, *listing)) {
+    if (!ReadListing(hostDir, taken, false, true, *listing)) {
       listings.erase(listings.begin() + (listing - listings.data()));
       nextListing = 0;
       return false;
@@ -467,6 +510,7 @@ void ForgetChangingListings() {
 
 void ForgetListings() {
   ForgetWhere([](const Listing&) { return true; });
+  readings.clear();
 }
 
 }  // namespace host
