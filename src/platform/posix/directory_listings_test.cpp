@@ -8,6 +8,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <dirent.h>
+
 #include <fstream>
 #include <string>
 
@@ -68,6 +70,20 @@ TEST(NameTableTest, GrowsAndReusesRemovedSlots) {
   }
 }
 
+// The directories this process watches, as the host tells them.
+int Watches() {
+  int count = 0;
+  DIR* fds = opendir("/proc/self/fdinfo");
+  if (fds == nullptr) return 0;
+  while (struct dirent* entry = readdir(fds)) {
+    std::ifstream info(std::string("/proc/self/fdinfo/") + entry->d_name);
+    std::string line;
+    while (std::getline(info, line)) count += line.compare(0, 11, "inotify wd:") == 0;
+  }
+  closedir(fds);
+  return count;
+}
+
 class ListingTest : public ::testing::Test {
  protected:
   void SetUp() override { box.MakeDirectory("work"); }
@@ -84,16 +100,25 @@ class ListingTest : public ::testing::Test {
   // the driver), and waits for it.
   void Child(const std::string& command) { ASSERT_EQ(system(command.c_str()), 0) << command; }
   std::string Quoted(const std::string& relative) const { return "'" + box.Host(relative) + "'"; }
+  // Looks for a missing name in a directory until the driver watches it:
+  // a small directory is read for each lookup at first.
+  void Watch(const std::string& dir) {
+    int before = Watches();
+    for (int i = 0; i < 40 && Watches() == before; ++i) EXPECT_FALSE(Sees(dir + "NONE.XYZ"));
+    ASSERT_GT(Watches(), before) << dir;
+  }
 
   DosSandbox box;
 };
+
 
 // No pause between the changes and the lookups: the listing is not judged
 // by the directory's time stamps.
 TEST_F(ListingTest, NamesMadeAndRemovedByAChildBetweenTwoLookupsAreSeen) {
   box.WriteFile("work/other.txt", "x");
   Start();
-  for (int round = 0; round < 10; ++round) {
+  // Read for each lookup at first, then watched: true either way.
+  for (int round = 0; round < 20; ++round) {
     EXPECT_FALSE(Sees("LATE.TXT")) << round;
     Child("touch " + Quoted("work/late.txt"));
     EXPECT_TRUE(Sees("LATE.TXT")) << round;
@@ -109,6 +134,7 @@ TEST_F(ListingTest, ManyDirectoriesStayTrue) {
   const int directories = 20;  // more than are kept
   for (int i = 0; i < directories; ++i) box.MakeDirectory("work/d" + std::to_string(i));
   Start();
+  for (int i = 0; i < 6; ++i) Watch("D" + std::to_string(i) + "\\");  // fewer than are kept
   for (int round = 0; round < 3; ++round) {
     for (int i = 0; i < directories; ++i) {
       std::string dir = "D" + std::to_string(i) + "\\";
@@ -129,6 +155,7 @@ TEST_F(ListingTest, ADirectoryPutInThePlaceOfAnotherIsReadAnew) {
   box.MakeDirectory("work/next");
   box.WriteFile("work/next/new.txt", "x");
   Start();
+  Watch("SUB\\");
   EXPECT_TRUE(Sees("SUB\\OLD.TXT"));
   EXPECT_FALSE(Sees("SUB\\NEW.TXT"));
   Child("mv " + Quoted("work/sub") + " " + Quoted("work/away") + " && mv " + Quoted("work/next") + " " +
@@ -142,6 +169,15 @@ TEST_F(ListingTest, ADirectoryPutInThePlaceOfAnotherIsReadAnew) {
   EXPECT_FALSE(Sees("C:\\WORK\\SUB\\NEW.TXT"));
   Child("touch " + Quoted("work/sub/New.txt"));
   EXPECT_TRUE(Sees("C:\\WORK\\SUB\\NEW.TXT"));
+}
+
+// A directory looked at a few times is read for each lookup and never
+// watched: a watch would cost more, as the driver ends, than the readings.
+TEST_F(ListingTest, ASmallDirectoryLookedAtAFewTimesIsNotWatched) {
+  Start();
+  int before = Watches();
+  for (int i = 0; i < 5; ++i) EXPECT_FALSE(Sees("NONE" + std::to_string(i) + ".TXT"));
+  EXPECT_EQ(Watches(), before);
 }
 
 int QueuedEventsLimit() {
@@ -158,6 +194,7 @@ TEST_F(ListingTest, AnOverflowedQueueIsNoProof) {
   box.MakeDirectory("work/many");
   box.WriteFile("work/many/gone.txt", "x");
   Start();
+  Watch("MANY\\");
   EXPECT_TRUE(Sees("MANY\\GONE.TXT"));
   EXPECT_FALSE(Sees("MANY\\LATE.TXT"));
   for (int i = 0; i <= limit; ++i) box.WriteFile("work/many/f" + std::to_string(i), "");
@@ -181,6 +218,9 @@ TEST_F(ListingTest, ALargeDirectoryIsTrueWithoutBeingRead) {
   ASSERT_EQ(stat(box.Host("work/big").c_str(), &info), 0);
   if (info.st_size < 128 * 1024) GTEST_SKIP() << "the directory's size is " << info.st_size;
   Start();
+  int before = Watches();
+  EXPECT_FALSE(Sees("BIG\\NONE.XYZ"));
+  EXPECT_EQ(Watches(), before + 1);  // watched at once
   for (int round = 0; round < 3; ++round) {
     EXPECT_FALSE(Sees("BIG\\B05.OBJ")) << round;
     Child("touch " + Quoted("work/big/b05.Obj") + " " + Quoted("work/big/b05.obj"));
