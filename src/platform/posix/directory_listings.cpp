@@ -333,7 +333,9 @@ bool StillTrue(const Listing& listing, const struct stat& status) {
 // a hundred entries takes some 20 microseconds. So a directory is watched
 // once the readings of it would have cost about as much: from the 32nd
 // reading of a directory of one block (4 KB), the 10th of a thousand
-// entries, the second of 5,000 (a larger one is watched at once).
+// entries, the second of 5,000 (a larger one is watched at once); or from
+// its second reading once a program has run, since a build that runs
+// tools looks at their directories again after each of them.
 struct Readings {
   std::string hostDir;
   unsigned count;
@@ -341,6 +343,7 @@ struct Readings {
 constexpr off_t watchWorthReading = 256 * 1024;  // bytes of directory read, and 4 KB a reading
 constexpr size_t countedDirectories = 16;
 std::vector<Readings> readings;
+bool programRan = false;
 
 bool WatchWanted(const std::string& hostDir, const struct stat& status) {
   Readings* known = nullptr;
@@ -353,7 +356,8 @@ bool WatchWanted(const std::string& hostDir, const struct stat& status) {
     known = &readings.back();
   }
   ++known->count;
-  return static_cast<off_t>(known->count) * (status.st_size + 4096) >= watchWorthReading;
+  return static_cast<off_t>(known->count) * (status.st_size + 4096) >= watchWorthReading ||
+         (programRan && known->count >= 2);
 }
 
 // The slot for a new listing of the directory, emptied: the one of its old
@@ -511,6 +515,12 @@ void ForgetChangingListings() {
 void ForgetListings() {
   ForgetWhere([](const Listing&) { return true; });
   readings.clear();
+  programRan = false;
+}
+
+void NoteProgramRun() {
+  ForgetChangingListings();
+  programRan = true;
 }
 
 }  // namespace host

@@ -89,8 +89,11 @@ void ForgetTranslations();
 // No directory listing kept, as at the start of a run.
 void ForgetListings();
 // Only the listings of directories unchanged for a while kept: called
-// whenever the driver creates or erases a file or runs a program.
+// whenever the driver creates or erases a file.
 void ForgetChangingListings();
+// The same as a program starts, which may change any directory (and will
+// make the driver look at its directories again).
+void NoteProgramRun();
 // The host working directory not yet moved by the driver, as at the start
 // of a run (or after a test moved it itself).
 void ForgetHostDirectory();

@@ -146,7 +146,7 @@ void ExecuteProgram(const DosName& path, const LineText& tail) {
 
   FlushStandardOutput();  // the driver's lines stand before the child's
   pid_t child = 0;
-  host::ForgetChangingListings();  // the child may change any directory
+  host::NoteProgramRun();  // the child may change any directory
   int error = StartChild(where.hostPath.c_str(), argv.data(), envp.data(), SignalsToDefault(), child);
   if (error != 0) {
     lastDosError = host::DosErrorOf(error);
