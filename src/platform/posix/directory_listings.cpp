@@ -39,6 +39,7 @@
 #include <vector>
 
 #if defined(__linux__)
+#include <sys/syscall.h>
 #include <linux/fs.h>
 #include <linux/magic.h>
 #include <sys/inotify.h>
@@ -251,6 +252,41 @@ void ReadNotifications() {}
 
 #endif
 
+// The names in the directory open as `fd`, which is closed.
+bool ReadNames(int fd, NameTable& names) {
+#if defined(__linux__)
+  // The entries straight from the host, a block at a time: the C
+  // library's reading costs a few more system calls a directory.
+  alignas(8) char block[32768];
+  for (;;) {
+    long count = syscall(SYS_getdents64, fd, block, sizeof block);
+    if (count < 0 && errno == EINTR) continue;
+    if (count <= 0) {
+      close(fd);
+      return count == 0;
+    }
+    for (long at = 0; at < count;) {
+      const struct dirent64* entry = reinterpret_cast<const struct dirent64*>(block + at);
+      size_t length = strlen(entry->d_name);
+      if (length <= NameTable::longestName) names.Add(entry->d_name, length);
+      at += entry->d_reclen;
+    }
+  }
+#else
+  DIR* dir = fdopendir(fd);
+  if (dir == nullptr) {
+    close(fd);
+    return false;
+  }
+  while (struct dirent* entry = readdir(dir)) {
+    size_t length = strlen(entry->d_name);
+    if (length <= NameTable::longestName) names.Add(entry->d_name, length);
+  }
+  closedir(dir);
+  return true;
+#endif
+}
+
 // Reads a directory into `fresh`: its status, a watch when one is wanted
 // and can be had, and its names unless the host matches them without
 // regard to case. A `partial` listing reads no names and needs the watch.
@@ -261,6 +297,10 @@ bool ReadListing(const std::string& hostDir, const DirectoryStatus& taken, bool 
   fresh.hostDir = hostDir;
   // The status taken before the reading, unless the path leads elsewhere now.
   fresh.status = taken.status;
+#if defined(__linux__)
+  // A listing without a watch serves one lookup: its names, no more.
+  if (!watchWanted && !partial) return ReadNames(fd, fresh.names);
+#endif
   struct stat opened;
   if (fstat(fd, &opened) != 0) {
     close(fd);
@@ -297,17 +337,10 @@ bool ReadListing(const std::string& hostDir, const DirectoryStatus& taken, bool 
     Release(fresh, false);
     return false;
   }
-  DIR* dir = fdopendir(fd);
-  if (dir == nullptr) {
-    close(fd);
+  if (!ReadNames(fd, fresh.names)) {
     Release(fresh, false);
     return false;
   }
-  while (struct dirent* entry = readdir(dir)) {
-    size_t length = strlen(entry->d_name);
-    if (length <= NameTable::longestName) fresh.names.Add(entry->d_name, length);
-  }
-  closedir(dir);
   return true;
 }
 

@@ -100,12 +100,14 @@ class ListingTest : public ::testing::Test {
   // the driver), and waits for it.
   void Child(const std::string& command) { ASSERT_EQ(system(command.c_str()), 0) << command; }
   std::string Quoted(const std::string& relative) const { return "'" + box.Host(relative) + "'"; }
-  // Looks for a missing name in a directory until the driver watches it:
-  // a small directory is read for each lookup at first.
-  void Watch(const std::string& dir) {
+  // Grows a directory past one block with names DOS cannot hold (so that
+  // fewer lookups make it worth watching), then looks for a missing name
+  // in it until the driver watches it.
+  void Watch(const std::string& hostDir, const std::string& dosDir) {
+    for (int i = 0; i < 150; ++i) box.WriteFile(hostDir + "/a-name-dos-cannot-hold-" + std::to_string(i), "");
     int before = Watches();
-    for (int i = 0; i < 40 && Watches() == before; ++i) EXPECT_FALSE(Sees(dir + "NONE.XYZ"));
-    ASSERT_GT(Watches(), before) << dir;
+    for (int i = 0; i < 40 && Watches() == before; ++i) EXPECT_FALSE(Sees(dosDir + "NONE.XYZ"));
+    ASSERT_GT(Watches(), before) << dosDir;
   }
 
   DosSandbox box;
@@ -116,6 +118,7 @@ class ListingTest : public ::testing::Test {
 // by the directory's time stamps.
 TEST_F(ListingTest, NamesMadeAndRemovedByAChildBetweenTwoLookupsAreSeen) {
   box.WriteFile("work/other.txt", "x");
+  for (int i = 0; i < 150; ++i) box.WriteFile("work/a-name-dos-cannot-hold-" + std::to_string(i), "");
   Start();
   // Read for each lookup at first, then watched: true either way.
   for (int round = 0; round < 20; ++round) {
@@ -134,7 +137,7 @@ TEST_F(ListingTest, ManyDirectoriesStayTrue) {
   const int directories = 20;  // more than are kept
   for (int i = 0; i < directories; ++i) box.MakeDirectory("work/d" + std::to_string(i));
   Start();
-  for (int i = 0; i < 6; ++i) Watch("D" + std::to_string(i) + "\\");  // fewer than are kept
+  for (int i = 0; i < 6; ++i) Watch("work/d" + std::to_string(i), "D" + std::to_string(i) + "\\");  // fewer than are kept
   for (int round = 0; round < 3; ++round) {
     for (int i = 0; i < directories; ++i) {
       std::string dir = "D" + std::to_string(i) + "\\";
@@ -155,7 +158,7 @@ TEST_F(ListingTest, ADirectoryPutInThePlaceOfAnotherIsReadAnew) {
   box.MakeDirectory("work/next");
   box.WriteFile("work/next/new.txt", "x");
   Start();
-  Watch("SUB\\");
+  Watch("work/sub", "SUB\\");
   EXPECT_TRUE(Sees("SUB\\OLD.TXT"));
   EXPECT_FALSE(Sees("SUB\\NEW.TXT"));
   Child("mv " + Quoted("work/sub") + " " + Quoted("work/away") + " && mv " + Quoted("work/next") + " " +
@@ -171,13 +174,20 @@ TEST_F(ListingTest, ADirectoryPutInThePlaceOfAnotherIsReadAnew) {
   EXPECT_TRUE(Sees("C:\\WORK\\SUB\\NEW.TXT"));
 }
 
-// A directory looked at a few times is read for each lookup and never
-// watched: a watch would cost more, as the driver ends, than the readings.
+// A small directory looked at a few times is read for each lookup and
+// never watched: a watch would cost more, as the driver ends, than the
+// readings.
 TEST_F(ListingTest, ASmallDirectoryLookedAtAFewTimesIsNotWatched) {
+  box.MakeDirectory("work/mid");
+  for (int i = 0; i < 150; ++i) box.WriteFile("work/mid/a-name-dos-cannot-hold-" + std::to_string(i), "");
   Start();
   int before = Watches();
   for (int i = 0; i < 5; ++i) EXPECT_FALSE(Sees("NONE" + std::to_string(i) + ".TXT"));
+  for (int i = 0; i < 3; ++i) EXPECT_FALSE(Sees("MID\\NONE" + std::to_string(i) + ".TXT"));
   EXPECT_EQ(Watches(), before);
+  Child("touch " + Quoted("work/late.txt") + " " + Quoted("work/mid/late.txt"));
+  EXPECT_TRUE(Sees("LATE.TXT"));
+  EXPECT_TRUE(Sees("MID\\LATE.TXT"));
 }
 
 int QueuedEventsLimit() {
@@ -194,7 +204,7 @@ TEST_F(ListingTest, AnOverflowedQueueIsNoProof) {
   box.MakeDirectory("work/many");
   box.WriteFile("work/many/gone.txt", "x");
   Start();
-  Watch("MANY\\");
+  Watch("work/many", "MANY\\");
   EXPECT_TRUE(Sees("MANY\\GONE.TXT"));
   EXPECT_FALSE(Sees("MANY\\LATE.TXT"));
   for (int i = 0; i <= limit; ++i) box.WriteFile("work/many/f" + std::to_string(i), "");
