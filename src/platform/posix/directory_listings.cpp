@@ -12,8 +12,10 @@
 // that other machines make.
 //
 // A directory is watched once reading it again for every lookup has cost
-// about what a watch costs, at once when it is large (see Readings below);
-// until then, and where it cannot be watched, it is read for every lookup.
+// about what a watch costs, at once when it is large (see Readings below).
+// Until then, and where it cannot be watched, it is read for every lookup,
+// unless its times were two seconds old at the reading: that listing is
+// kept while the directory's status stays the same, by the rule below.
 //
 // Hosts without notifications: a listing is used again only while the
 // directory's status (device, inode, size, modification and change times)
@@ -87,13 +89,11 @@ bool OlderThan(const timespec& stamp, const timespec& limit) {
   return stamp.tv_sec < limit.tv_sec || (stamp.tv_sec == limit.tv_sec && stamp.tv_nsec < limit.tv_nsec);
 }
 
-#if !defined(__linux__)
 bool SameStatus(const struct stat& a, const struct stat& b) {
   return a.st_dev == b.st_dev && a.st_ino == b.st_ino && a.st_size == b.st_size &&
          a.st_mtim.tv_sec == b.st_mtim.tv_sec && a.st_mtim.tv_nsec == b.st_mtim.tv_nsec &&
          a.st_ctim.tv_sec == b.st_ctim.tv_sec && a.st_ctim.tv_nsec == b.st_ctim.tv_nsec;
 }
-#endif
 
 bool SameDirectory(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
 
@@ -298,8 +298,14 @@ bool ReadListing(const std::string& hostDir, const DirectoryStatus& taken, bool 
   // The status taken before the reading, unless the path leads elsewhere now.
   fresh.status = taken.status;
 #if defined(__linux__)
-  // A listing without a watch serves one lookup: its names, no more.
-  if (!watchWanted && !partial) return ReadNames(fd, fresh.names);
+  // A listing without a watch is kept only while the directory stays as it
+  // was read, and only when its times were already old then (see
+  // StillTrue); the status taken just before the reading is all it needs.
+  if (!watchWanted && !partial) {
+    timespec old{taken.clock.tv_sec - stableAge, taken.clock.tv_nsec};
+    fresh.stable = OlderThan(taken.status.st_mtim, old) && OlderThan(taken.status.st_ctim, old);
+    return ReadNames(fd, fresh.names);
+  }
 #endif
   struct stat opened;
   if (fstat(fd, &opened) != 0) {
@@ -352,9 +358,11 @@ bool StillTrue(const Listing& listing, const struct stat& status) {
   // directory.
   if (listing.caseInsensitive && !listing.checkFolding) return SameDirectory(listing.status, status);
 #if defined(__linux__)
-  // Without a watch, nothing tells of a change within the host clock's
-  // tick: a listing serves the lookup it was read for, no other.
-  return false;
+  // Without a watch, only a directory whose times were two seconds old at
+  // the reading is sure to get new ones from any change after it; one
+  // changed more recently could meet a change within the same tick of
+  // the host's clock, so its listing serves the lookup it was read for.
+  return listing.stable && SameStatus(listing.status, status);
 #else
   return SameStatus(listing.status, status);
 #endif

@@ -188,6 +188,14 @@ TEST_F(ListingTest, ASmallDirectoryLookedAtAFewTimesIsNotWatched) {
   Child("touch " + Quoted("work/late.txt") + " " + Quoted("work/mid/late.txt"));
   EXPECT_TRUE(Sees("LATE.TXT"));
   EXPECT_TRUE(Sees("MID\\LATE.TXT"));
+  // A directory unchanged for two seconds keeps its listing while its
+  // status stays: any change after the reading gives it new times.
+  usleep(2100000);
+  EXPECT_FALSE(Sees("MID\\SOON.TXT"));
+  EXPECT_FALSE(Sees("MID\\SOON.TXT"));
+  Child("touch " + Quoted("work/mid/soon.txt"));
+  EXPECT_TRUE(Sees("MID\\SOON.TXT"));
+  EXPECT_EQ(Watches(), before);
 }
 
 int QueuedEventsLimit() {
