@@ -130,10 +130,15 @@ void ResetDriverState() {
 
 void ReturnToRoot() { ChangeDirectory(DosName("C:\\")); }
 
+// Descriptors of regular files only: those are what the driver's text
+// files hold. The host backend keeps descriptors of its own across calls
+// (the notification queue of its directory listings, a large directory it
+// probes), which are neither files left open nor the caller's to close.
 std::set<int> OpenDescriptors() {
   std::set<int> open;
   for (int fd = 0; fd < 128; ++fd) {
-    if (fcntl(fd, F_GETFD) != -1) open.insert(fd);
+    struct stat info;
+    if (fstat(fd, &info) == 0 && S_ISREG(info.st_mode)) open.insert(fd);
   }
   return open;
 }
