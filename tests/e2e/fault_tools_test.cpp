@@ -75,6 +75,37 @@ TEST_F(FaultToolsTest, AToolKilledByASignalFailsTheRun) {
   }
 }
 
+// The stand-in compiler checks every write and the close of its files: one
+// that fails (a full disk) fails the compile, so that the driver removes
+// what it left and no cut object is linked.
+TEST_F(FaultToolsTest, TheStandInCompilerFailsWhenItCannotWriteItsFiles) {
+  const std::string compiled = "BC PROG,,PROG,\r\n\r\n" + std::string(bcBanner);
+  struct Case {
+    const char* name;
+    Environment fault;
+    std::string said;  // what the compiler says after its banner
+  } cases[] = {
+      {"object, disk full", {{"ZEL_FAULT_WRITE", "PROG.OBJ"}}, "0 error(s) in PROG.BAS\r\nCannot write PROG.OBJ\r\n"},
+      {"object, disk full after a few bytes", {{"ZEL_FAULT_WRITE", "PROG.OBJ:5"}},
+       "0 error(s) in PROG.BAS\r\nCannot write PROG.OBJ\r\n"},
+      {"object, late error at the close", {{"ZEL_FAULT_CLOSE", "PROG.OBJ"}},
+       "0 error(s) in PROG.BAS\r\nCannot write PROG.OBJ\r\n"},
+      {"listing", {{"ZEL_FAULT_WRITE", "PROG.LST:10"}}, "Cannot write PROG.LST\r\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Environment fault = c.fault;
+    fault.push_back({"ZEL_FAULT_PROGRAM", "BC.EXE"});
+    ZelResult result = RunWithFault({"PROG"}, fault);
+    EXPECT_EQ(result.output, compiled + c.said + "\r\n$BC_ERROR$\r\n");
+    EXPECT_EQ(result.exitStatus, 2);
+    EXPECT_FALSE(Exists("C/WORK/PROG.OBJ"));
+    EXPECT_FALSE(Exists("C/WORK/ZEL.$$$"));
+    remove(dir_.Host("C/WORK/PROG.LST").c_str());
+    ExpectKeptFiles();
+  }
+}
+
 TEST_F(FaultToolsTest, ACompilerThatRemovesItsOwnSource) {
   UseFaultyCompiler();
   kept_.erase("C/WORK/PROG.BAS");
