@@ -178,6 +178,34 @@ TEST_F(FaultInputsTest, AConfigurationOfGarbageEndsWithAMessage) {
   }
 }
 
+// File dates that DOS cannot stamp (before 1980, after 2107) count as its
+// first and last stamps: an edited source dated past 2107 is newer than
+// its object, and an object dated so is newer than every source.
+TEST_F(FaultInputsTest, DatesOutsideDosTimesKeepTheirOrder) {
+  const long long in1975 = 170856000, in2024 = 1717243200, in2150 = 5693371200, in2200 = 7271208000;
+  struct Case {
+    const char* name;
+    long long source, object;
+    bool compiled;
+  } cases[] = {
+      {"source after 2107", in2200, in2024, true},
+      {"object after 2107", in2024, in2200, false},
+      {"source before 1980", in1975, in2024, false},
+      {"both after 2107: equal stamps", in2150, in2200, true},
+  };
+  Keep("C/WORK/PROG.BAS", "PRINT 1\r\n");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    dir_.WriteFile("C/WORK/PROG.OBJ", "ZELOBJ PROG\n");
+    ASSERT_TRUE(dir_.SetModificationTime("C/WORK/PROG.BAS", c.source));
+    ASSERT_TRUE(dir_.SetModificationTime("C/WORK/PROG.OBJ", c.object));
+    ZelResult result = Run({"PROG", "/C"});
+    EXPECT_EQ(result.output, c.compiled ? CompiledOk("PROG") : "");
+    EXPECT_EQ(result.exitStatus, 0);
+  }
+  ExpectKeptFiles();
+}
+
 // The host layer refuses a file whose owner may not read it, also when the
 // driver runs as root, who could read it all the same.
 TEST_F(FaultInputsTest, ASourceTheOwnerMayNotReadIsRefused) {

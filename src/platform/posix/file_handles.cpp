@@ -10,6 +10,7 @@
 
 #include <string>
 
+#include "platform/common/dos_stamps.h"
 #include "platform/dos_services.h"
 #include "platform/posix/host.h"
 
@@ -100,12 +101,10 @@ uint32_t HandleStamp(int32_t handle) {
   if (fstat(handle, &info) != 0) return 0;
   struct tm local;
   time_t seconds = info.st_mtime;
-  if (localtime_r(&seconds, &local) == nullptr) return 0;
-  int year = local.tm_year + 1900;
-  if (year < 1980 || year > 2107) return 0;  // outside what DOS can stamp
-  uint32_t date = static_cast<uint32_t>((year - 1980) << 9 | (local.tm_mon + 1) << 5 | local.tm_mday);
-  uint32_t time = static_cast<uint32_t>(local.tm_hour << 11 | local.tm_min << 5 | local.tm_sec / 2);
-  return date << 16 | time;
+  // A time too far out for the host's calendar is past either end.
+  if (localtime_r(&seconds, &local) == nullptr) return seconds < 0 ? host::firstDosStamp : host::lastDosStamp;
+  return host::DosStampOf(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min,
+                          local.tm_sec);
 }
 
 bool StandardOutputClosed() { return host::StandardOutputWasClosed(); }

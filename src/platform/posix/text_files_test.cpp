@@ -219,7 +219,9 @@ TEST_F(TextFileTest, StampPacksTheLocalModificationTime) {
   box.SetModificationTime("work/a.txt", a);
   box.SetModificationTime("work/b.txt", a + 1);  // the same two-second step
   box.SetModificationTime("work/c.txt", a + 2);
+  box.WriteFile("work/far.txt", "far");
   box.SetModificationTime("work/old.txt", 0);  // 1970: before DOS dates begin
+  box.SetModificationTime("work/far.txt", 7271208000);  // 2200: after they end
 
   auto stampOf = [](const char* name) {
     TextFile file;
@@ -233,7 +235,9 @@ TEST_F(TextFileTest, StampPacksTheLocalModificationTime) {
   EXPECT_EQ(stampOf("A.TXT"), date << 16 | time);
   EXPECT_EQ(stampOf("B.TXT"), date << 16 | time);
   EXPECT_EQ(stampOf("C.TXT"), (date << 16 | time) + 1);
-  EXPECT_EQ(stampOf("OLD.TXT"), 0u);
+  // Dates outside DOS's are held at its first and last stamp.
+  EXPECT_EQ(stampOf("OLD.TXT"), uint32_t(1 << 5 | 1) << 16);
+  EXPECT_EQ(stampOf("FAR.TXT"), uint32_t(127 << 9 | 12 << 5 | 31) << 16 | (23 << 11 | 59 << 5 | 29));
 
   {
     // Nine hours east of UTC, 20:06:08 is 05:06:08 on the next day.
