@@ -131,6 +131,29 @@ TEST_F(FaultOutputsTest, StandardOutputThatFillsUpInTheReport) {
   ExpectKeptFiles();
 }
 
+// A tool that leaves the standard output it shares with the driver
+// non-blocking: the driver waits for room, as a blocking write would, and
+// the report comes whole however slowly the reader takes it.
+TEST_F(FaultOutputsTest, StandardOutputLeftNonBlockingByATool) {
+  UseFaultyCompiler();
+  BadSource();
+  std::string listing;
+  std::string report;
+  for (int line = 1; line <= 300; ++line) {
+    listing += " 0030   0001    PRINT (1\r\n               ^\a Expected: )\r\n";
+    report += "C:\\WORK\\PROG.BAS (" + std::to_string(line) + ") Expected: )\r\n";
+  }
+  Environment tool = {{"FAULTY_NONBLOCK", "1"}, {"FAULTY_LISTING", Fixture("listing.bin", listing)}};
+  // A pipe of one page, not read until the driver has filled it.
+  RunningZel zel(RunOf({"PROG"}, tool), OutputPipe{false, 4096});
+  zel.WaitUntilStuck();
+  ZelResult result = zel.Finish();
+  EXPECT_EQ(result.output, "BC PROG,,PROG,\r\n\r\n\r\n" + report + "$BC_ERROR$\r\n");
+  EXPECT_EQ(result.errors, "");
+  EXPECT_EQ(result.exitStatus, 2);
+  ExpectKeptFiles();
+}
+
 TEST_F(FaultOutputsTest, WriteFailuresOnTheResponseFile) {
   GoodSource();
   struct Case {

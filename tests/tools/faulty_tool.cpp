@@ -1,6 +1,8 @@
 // A tool that misbehaves as the fault tests tell it, standing in for BC,
 // MASM or LINK. Tail: NAME,... or NAME; (the name part of a source). It
 // prints FAULTY_SAY (a line), then, in this order:
+//   FAULTY_NONBLOCK=1         leaves its standard output (the driver's too)
+//                             non-blocking
 //   FAULTY_LISTING=hostfile   copies that file's bytes to NAME.LST
 //   FAULTY_LISTING_MODE=octal gives NAME.LST those permissions
 //   FAULTY_REMOVE_SOURCE=EXT  removes its own source, NAME.EXT
@@ -19,6 +21,9 @@ int main(int argc, char** argv) {
   std::string tail = standin::Tail(argc, argv);
   std::string name = tail.substr(0, tail.find_first_of(",; "));
   if (const char* say = getenv("FAULTY_SAY")) standin::Say(say);
+#ifndef _WIN32
+  if (getenv("FAULTY_NONBLOCK") != nullptr) fcntl(1, F_SETFL, fcntl(1, F_GETFL) | O_NONBLOCK);
+#endif
   if (const char* listing = getenv("FAULTY_LISTING")) {
     std::string bytes;
     if (!standin::ReadFile(listing, bytes)) return 99;

@@ -4,6 +4,7 @@
 
 #include <errno.h>
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/stat.h>
 #include <time.h>
 #include <unistd.h>
@@ -22,6 +23,15 @@ uint16_t WriteError(int error) {
   if (error == ENOSPC || error == EDQUOT || error == EFBIG) return dosDiskFull;
   if (error == EBADF) return dosInvalidHandle;
   return dosWriteFault;
+}
+
+bool WaitForRoom(int32_t handle) {
+  struct pollfd room = {handle, POLLOUT, 0};
+  int ready;
+  do {
+    ready = poll(&room, 1, -1);
+  } while (ready < 0 && errno == EINTR);
+  return ready > 0;
 }
 
 }  // namespace
@@ -85,6 +95,10 @@ uint16_t WriteHandle(int32_t handle, const uint8_t* bytes, uint16_t count, uint1
   for (;;) {
     ssize_t n = write(handle, bytes, count);
     if (n < 0 && errno == EINTR) continue;
+    // A descriptor left non-blocking (by a tool that shares the driver's
+    // standard output, say) has no room yet: wait for it, as a blocking
+    // write would.
+    if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK) && WaitForRoom(handle)) continue;
     if (n < 0) return WriteError(errno);
     written = static_cast<uint16_t>(n);
     return dosOk;

@@ -35,8 +35,10 @@ class RunningZel {
   // Reads zel's output until its standard error holds `text`; false when
   // zel ended (or the time ran out) before.
   bool WaitForErrors(const std::string& text);
-  // Waits, reading nothing, until the output pipe is full or zel ended.
-  void WaitForFullOutput();
+  // Waits, reading nothing, until zel ended or sleeps waiting for room to
+  // write its output (seen in /proc; when that cannot be read, for half a
+  // second).
+  void WaitUntilStuck();
   // Reads both streams to their end and waits for zel.
   ZelResult Finish();
 

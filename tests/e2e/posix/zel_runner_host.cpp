@@ -9,6 +9,7 @@
 #include <stdlib.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/time.h>
 #include <sys/wait.h>
 #include <time.h>
@@ -182,15 +183,38 @@ bool RunningZel::WaitForErrors(const std::string& text) {
   return true;
 }
 
-void RunningZel::WaitForFullOutput() {
-  int capacity = fcntl(output_, F_GETPIPE_SZ);
+namespace {
+
+// True when the process sleeps in a call that waits for a descriptor.
+bool WaitsForADescriptor(pid_t pid, bool& known) {
+  std::ifstream in("/proc/" + std::to_string(pid) + "/syscall");
+  long number = -1;
+  known = static_cast<bool>(in >> number);
+  const long waits[] = {
+#ifdef SYS_poll
+      SYS_poll,
+#endif
+#ifdef SYS_select
+      SYS_select,
+#endif
+      SYS_ppoll, SYS_pselect6, SYS_write};
+  for (long each : waits) {
+    if (number == each) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+void RunningZel::WaitUntilStuck() {
+  long long giveUp = Now() + 500;
   for (;;) {
-    int unread = 0;
-    if (ioctl(output_, FIONREAD, &unread) != 0 || unread >= capacity || Now() >= deadline_) return;
     siginfo_t ended = {};
     if (waitid(P_PID, static_cast<id_t>(pid_), &ended, WEXITED | WNOHANG | WNOWAIT) != 0 || ended.si_pid != 0) {
       return;  // zel ended (it is waited for later)
     }
+    bool known = false;
+    if (WaitsForADescriptor(pid_, known) || Now() >= deadline_ || (!known && Now() >= giveUp)) return;
     usleep(1000);
   }
 }
