@@ -118,6 +118,22 @@ TEST_F(FaultOutputsTest, StandardOutputThatFailsIsReportedOnStandardError) {
   ExpectKeptFiles();
 }
 
+// Output to a pipe whose reader is gone (as in "zel PROG | head -1") is a
+// write error like any other, never a silent end by SIGPIPE.
+TEST_F(FaultOutputsTest, StandardOutputToAPipeWithoutReader) {
+  GoodSource();
+  for (const std::vector<std::string>& arguments : {std::vector<std::string>{"PROG"}, std::vector<std::string>{}}) {
+    SCOPED_TRACE(arguments.empty() ? "usage" : "build");
+    RunningZel zel(RunOf(arguments), OutputPipe{true, 0});
+    ZelResult result = zel.Finish();
+    EXPECT_EQ(result.signal, 0);
+    EXPECT_EQ(result.errors, "zel: Write error on standard output: write fault (DOS error 29)\n");
+    EXPECT_EQ(result.exitStatus, driverError);
+    EXPECT_EQ(Entries("C/WORK"), "PROG.BAS\n");
+  }
+  ExpectKeptFiles();
+}
+
 TEST_F(FaultOutputsTest, StandardOutputThatFillsUpInTheReport) {
   BadSource();
   // zel's own bytes up to the report line; the compiler writes its own.

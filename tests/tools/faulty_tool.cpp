@@ -5,7 +5,12 @@
 //                             non-blocking
 //   FAULTY_LISTING=hostfile   copies that file's bytes to NAME.LST
 //   FAULTY_LISTING_MODE=octal gives NAME.LST those permissions
+//   FAULTY_OBJECT=text        writes the text as NAME.OBJ (half an object)
 //   FAULTY_REMOVE_SOURCE=EXT  removes its own source, NAME.EXT
+//   FAULTY_TRAP=1             catches SIGINT, SIGQUIT, SIGTERM and SIGHUP,
+//                             and then ends with status 0
+//   FAULTY_READY=hostfile     creates that file, then, with FAULTY_WAIT=1,
+//                             waits for a signal
 //   FAULTY_SIGNAL=number      ends itself with that signal
 // and ends with FAULTY_STATUS (2 when unset).
 #include <signal.h>
@@ -15,6 +20,13 @@
 #include <string>
 
 #include "standin_support.h"
+
+namespace {
+
+volatile sig_atomic_t trapped = 0;
+void Trapped(int) { trapped = 1; }
+
+}  // namespace
 
 int main(int argc, char** argv) {
   standin::Record("FAULTY", argc, argv);
@@ -32,10 +44,31 @@ int main(int argc, char** argv) {
       chmod((name + ".LST").c_str(), static_cast<mode_t>(strtol(mode, nullptr, 8)));
     }
   }
+  if (const char* object = getenv("FAULTY_OBJECT")) {
+    if (!standin::WriteFile(name + ".OBJ", object)) return 97;
+  }
   if (const char* extension = getenv("FAULTY_REMOVE_SOURCE")) {
     std::string source = standin::FindInDirectory("", name + "." + extension);
     if (source.empty() || unlink(source.c_str()) != 0) return 98;
   }
+#ifndef _WIN32
+  if (getenv("FAULTY_TRAP") != nullptr) {
+    for (int number : {SIGINT, SIGQUIT, SIGTERM, SIGHUP}) signal(number, Trapped);
+  }
+  if (const char* ready = getenv("FAULTY_READY")) {
+    fflush(stdout);
+    // The signals are held until the wait, so that none is lost between
+    // the ready file and the wait.
+    sigset_t stops, before;
+    sigemptyset(&stops);
+    for (int number : {SIGINT, SIGQUIT, SIGTERM, SIGHUP}) sigaddset(&stops, number);
+    sigprocmask(SIG_BLOCK, &stops, &before);
+    if (!standin::WriteFile(ready, "")) return 96;
+    while (getenv("FAULTY_WAIT") != nullptr && !trapped) sigsuspend(&before);
+    sigprocmask(SIG_SETMASK, &before, nullptr);
+    if (trapped) return 0;
+  }
+#endif
   if (const char* signal = getenv("FAULTY_SIGNAL")) {
     fflush(stdout);
     raise(atoi(signal));

@@ -3,8 +3,10 @@
 #ifndef ZEL_PLATFORM_POSIX_HOST_H
 #define ZEL_PLATFORM_POSIX_HOST_H
 
+#include <spawn.h>
 #include <stdint.h>
 #include <sys/stat.h>
+#include <sys/types.h>
 
 #include <string>
 #include <vector>
@@ -63,6 +65,23 @@ bool DirectoryRefusesChanges(const std::string& hostDir);
 
 // Maps an errno value to a DOS error code.
 uint16_t DosErrorOf(int error);
+
+// --- signals ----------------------------------------------------------------
+// SIGPIPE ignored for the whole run (unless the driver was started with it
+// ignored already): output to a pipe whose reader is gone fails its write,
+// and the driver says so.
+void IgnoreBrokenPipes();
+// Around a child: from before it starts, SIGINT and SIGQUIT (which a
+// terminal sends the child as well) leave the driver waiting, and SIGTERM
+// and SIGHUP are passed on to the child; ChildStarted names the child, and
+// EndSignalWatch puts the actions back and gives the signal that came (0
+// when none did). A signal the driver was started to ignore stays ignored.
+void WatchSignalsForChild();
+void ChildStarted(pid_t child);
+int EndSignalWatch();
+// The child starts with the default action for every signal whose action
+// the driver changed, and with all others as the driver was started.
+void DefaultSignalsInChild(posix_spawnattr_t& attributes);
 
 // --- state of the run -------------------------------------------------------
 uint8_t CurrentDrive();

@@ -11,6 +11,7 @@ namespace zel {
 
 bool StartPlatform(int argc, char** argv) {
   std::string error;
+  host::IgnoreBrokenPipes();
   if (host::StartHost(argc, argv, error)) return true;
   WriteConsole(error.c_str());
   WriteConsoleLineEnd();
