@@ -28,6 +28,7 @@ constexpr uint16_t dosNotEnoughMemory = 8;
 constexpr uint16_t dosBadFormat = 11;
 constexpr uint16_t dosInvalidDrive = 15;
 constexpr uint16_t dosNoMoreFiles = 18;
+constexpr uint16_t dosNotReady = 21;
 constexpr uint16_t dosWriteFault = 29;
 constexpr uint16_t dosReadFault = 30;
 constexpr uint16_t dosGeneralFailure = 31;

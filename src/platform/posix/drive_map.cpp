@@ -198,6 +198,15 @@ bool DriveMapped(uint8_t letter) {
 
 const std::string& DriveRoot(uint8_t letter) { return DriveOf(letter).root; }
 
+bool WithinDrives(const std::string& realPath) {
+  std::string rest;
+  for (uint8_t letter = 'A'; letter <= 'Z'; ++letter) {
+    const Drive& drive = DriveOf(letter);
+    if (drive.mapped && BelowRoot(realPath, drive.realRoot, rest)) return true;
+  }
+  return false;
+}
+
 bool DosPathOfHost(const std::string& hostPath, std::string& dosPath) {
   if (hostPath.empty() || hostPath[0] != '/') return false;
   std::string tidy = TidyHostPath(hostPath);

@@ -11,6 +11,7 @@
 
 #include <string>
 
+#include "platform/common/dos_devices.h"
 #include "platform/common/dos_stamps.h"
 #include "platform/dos_services.h"
 #include "platform/posix/host.h"
@@ -34,6 +35,32 @@ bool WaitForRoom(int32_t handle) {
   return ready > 0;
 }
 
+// The DOS device a resolved name stands for: only in a directory that
+// exists, as on DOS ("DIR\NUL" is there exactly when DIR is).
+host::DosDevice DeviceOf(const host::Resolved& where) {
+  if (where.error != dosOk || host::HasWildcards(where.lastName)) return host::DosDevice::none;
+  return host::DeviceNamed(where.lastName);
+}
+
+// A handle on a DOS device: NUL is the host's null device (a read gives the
+// end at once), CON the driver's standard input or output.
+uint16_t OpenDevice(host::DosDevice device, bool writing, int32_t& handle) {
+  int fd = -1;
+  switch (device) {
+    case host::DosDevice::null:
+      fd = open("/dev/null", (writing ? O_WRONLY : O_RDONLY) | O_CLOEXEC);
+      break;
+    case host::DosDevice::console:
+      fd = fcntl(writing ? 1 : 0, F_DUPFD_CLOEXEC, 3);
+      break;
+    default:
+      return dosNotReady;
+  }
+  if (fd < 0) return host::DosErrorOf(errno);
+  handle = fd;
+  return dosOk;
+}
+
 }  // namespace
 
 int32_t StandardInputHandle() { return 0; }
@@ -42,6 +69,8 @@ int32_t StandardOutputHandle() { return 1; }
 uint16_t OpenReadHandle(const DosName& name, int32_t& handle) {
   host::Resolved where = host::Resolve(std::string(name.Text(), name.Length()));
   if (where.error != dosOk) return where.error;
+  host::DosDevice device = DeviceOf(where);
+  if (device != host::DosDevice::none) return OpenDevice(device, false, handle);
   struct stat info;
   if (!where.exists || host::HasWildcards(where.lastName) || !host::StatusOf(where, info)) {
     return dosFileNotFound;
@@ -62,6 +91,8 @@ uint16_t CreateWriteHandle(const DosName& name, int32_t& handle) {
   host::Resolved where = host::Resolve(std::string(name.Text(), name.Length()));
   if (where.error != dosOk) return where.error;
   if (where.lastName.empty() || host::HasWildcards(where.lastName)) return dosAccessDenied;
+  host::DosDevice device = DeviceOf(where);
+  if (device != host::DosDevice::none) return OpenDevice(device, true, handle);
   std::string target = where.hostPath;
   if (where.exists) {
     uint8_t attributes = 0;
@@ -72,9 +103,23 @@ uint16_t CreateWriteHandle(const DosName& name, int32_t& handle) {
     // DOS keeps names in upper case.
     target = where.hostDir + "/" + host::UpperDos(where.lastName);
   }
+  uint16_t refused = host::CheckWriteDestination(target);
+  if (refused != dosOk) return refused;
   host::ForgetChangingListings();
-  int fd = open(target.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  // Opened without waiting and emptied only once it is seen to be a plain
+  // file: a FIFO put in its place meanwhile neither blocks nor is taken.
+  int fd = open(target.c_str(), O_WRONLY | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0666);
   if (fd < 0) return host::DosErrorOf(errno);
+  struct stat info;
+  if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || fcntl(fd, F_SETFL, O_WRONLY) != 0) {
+    close(fd);
+    return dosAccessDenied;
+  }
+  if (ftruncate(fd, 0) != 0) {
+    int error = errno;
+    close(fd);
+    return host::DosErrorOf(error);
+  }
   handle = fd;
   return dosOk;
 }

@@ -24,6 +24,8 @@ bool StartHost(int argc, char** argv, std::string& error);
 // --- drives ----------------------------------------------------------------
 bool DriveMapped(uint8_t letter);
 const std::string& DriveRoot(uint8_t letter);  // host directory, no trailing '/'
+// True when an absolute host path with its links resolved lies on a drive.
+bool WithinDrives(const std::string& realPath);
 // A host path (absolute) as a DOS path, when the view can name it; when the
 // path exists, the DOS name must also lead back to the same file.
 bool DosPathOfHost(const std::string& hostPath, std::string& dosPath);
@@ -62,6 +64,14 @@ bool BasicAttributes(const Resolved& where, uint8_t& attributes);
 // then refuses new entries in it and the removal of entries, also for a
 // host user (root) whom the host would let change it.
 bool DirectoryRefusesChanges(const std::string& hostDir);
+
+// For a file about to be created or replaced at a host path: 0, or access
+// denied when the write would land outside the mapped drives (through a
+// link, or a directory that is one) or on anything but a plain file.
+uint16_t CheckWriteDestination(const std::string& hostPath);
+// For an entry about to be erased: 0, or access denied when its directory
+// lies outside the mapped drives or it is neither a plain file nor a link.
+uint16_t CheckErasable(const Resolved& where);
 
 // Maps an errno value to a DOS error code.
 uint16_t DosErrorOf(int error);

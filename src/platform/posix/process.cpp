@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/common/dos_devices.h"
 #include "platform/common/dos_memory.h"
 #include "platform/dos_services.h"
 #include "platform/file_handles.h"
@@ -64,6 +65,11 @@ void ExecuteProgram(const DosName& path, const LineText& tail) {
   }
   host::Resolved where = host::Resolve(std::string(path.Text(), path.Length()));
   uint8_t attributes = 0;
+  // A device is never loaded, whatever host file has its name.
+  if (where.error == dosOk && host::DeviceNamed(where.lastName) != host::DosDevice::none) {
+    lastDosError = dosAccessDenied;
+    return;
+  }
   if (where.error != dosOk || !where.exists || !host::BasicAttributes(where, attributes)) {
     lastDosError = where.error == dosPathNotFound ? dosPathNotFound : dosFileNotFound;
     return;

@@ -2,8 +2,10 @@
 // the file stamp, and the end of the run on an input or output failure.
 #include <gtest/gtest.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <stdio.h>
 #include <stdlib.h>
+#include <sys/resource.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -273,9 +275,14 @@ TEST_F(TextFileTest, StampPacksTheLocalModificationTime) {
 }
 
 TEST_F(TextFileTest, WriteFailureEndsTheRunWithAMessage) {
-  box.StartDos("C=" + box.Root() + ";D=/dev", "work");
   TextFile file;
-  ASSERT_EQ(CreateTextFile(file, "D:\\FULL"), dosOk);
+  ASSERT_EQ(CreateTextFile(file, "FULL.TXT"), dosOk);
+  // A file that may not grow past 8 KB: the host says so as of a full disk.
+  struct rlimit before;
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &before), 0);
+  struct rlimit limit = {8192, before.rlim_max};
+  void (*signalBefore)(int) = signal(SIGXFSZ, SIG_IGN);
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
   ::testing::internal::CaptureStdout();
   uint16_t halt = 0;
   try {
@@ -285,8 +292,10 @@ TEST_F(TextFileTest, WriteFailureEndsTheRunWithAMessage) {
     halt = end.haltCode;
   }
   std::string output = ::testing::internal::GetCapturedStdout();
+  setrlimit(RLIMIT_FSIZE, &before);
+  signal(SIGXFSZ, signalBefore);
   EXPECT_EQ(halt, 10000);
-  EXPECT_NE(output.find("D:\\FULL"), std::string::npos) << output;
+  EXPECT_NE(output.find("FULL.TXT"), std::string::npos) << output;
   EXPECT_NE(output.find("disk full"), std::string::npos) << output;
   EXPECT_EQ(output.substr(output.size() - 2), "\r\n");
 
