@@ -56,6 +56,12 @@ DosName SearchFileInList(const DosName& name, const LineText& list);
 // backslash follows the drive, "." and ".." resolved, never above the root.
 DosName ExpandPath(const DosName& name);
 
+// True when both names lead to one existing file: the host's own identity
+// of the file, whatever names, drives or links lead there (a name DOS
+// shortens, a second drive on the same directory, a hard link). A device
+// is no file.
+bool SameFile(const DosName& one, const DosName& other);
+
 // dir: up to the last backslash or ':'; name: to the first '.'; ext: the rest.
 void SplitPath(const DosName& path, DirectoryPart& dir, NamePart& name, ExtensionPart& ext);
 

@@ -9,6 +9,7 @@
 #include "report/include_stack.h"
 #include "report/print_line.h"
 #include "report/report_file.h"
+#include "report/report_target.h"
 
 namespace zel {
 
@@ -71,15 +72,6 @@ bool ReportErrorLine(TextFile& listing, LineText& line, const IncludeFrame& curr
   }
   WriteLineEnd(reportFile);
   return lineKept;
-}
-
-// True when the report would be written over the listing or the source it
-// is made from: creating it would empty the one and destroy the other.
-bool ReportOverwritesItsInput(const NameText& reportName, const NameText& sourceName,
-                              const NameText& listingName) {
-  if (reportName.IsEmpty()) return false;
-  DosName report = ExpandPath(reportName);
-  return report.Equals(ExpandPath(sourceName)) || report.Equals(ExpandPath(listingName));
 }
 
 }  // namespace

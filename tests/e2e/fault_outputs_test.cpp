@@ -186,6 +186,52 @@ TEST_F(FaultOutputsTest, AReportNamedLikeADosDevice) {
   }
 }
 
+// The report is refused whatever other name leads to a file it is made
+// from: a name DOS shortens, a long directory name, a second drive on the
+// same directory, a hard link, a symbolic link, and an include file of the
+// failing source (which would be emptied before its lines are counted).
+TEST_F(FaultOutputsTest, AReportUnderAnotherNameOfAFileItReads) {
+  dir_.MakeDirectory("C/WORK/PROJECTS");
+  Keep("C/WORK/PROJECTS/ABCDEFGH.BAS", "' $INCLUDE: 'GREET.BI'\r\nPRINT (1\r\n");
+  Keep("C/WORK/PROJECTS/GREET.BI", "PRINT 2\r\n");
+  ASSERT_EQ(link(dir_.Host("C/WORK/PROJECTS/ABCDEFGH.BAS").c_str(), dir_.Host("C/WORK/PROJECTS/HARD.BAS").c_str()), 0);
+  ASSERT_EQ(symlink("ABCDEFGH.LST", dir_.Host("C/WORK/PROJECTS/SOFT.LOG").c_str()), 0);
+  const std::string compiled = "BC ABCDEFGH,,ABCDEFGH,\r\n\r\n" + std::string(bcBanner) + "1 error(s) in ABCDEFGH.BAS\r\n";
+  const Environment twoDrives = {{"ZEL_DRIVES", "C=" + dir_.Host("C") + ";D=" + dir_.Host("C/WORK/PROJECTS")}};
+  struct Case {
+    const char* report;  // relative names are in the source's directory
+    Environment drives;
+  } cases[] = {
+      {"ABCDEFGH.BASX", {}},
+      {"ABCDEFGHIJ.BAS", {}},
+      {"ABCDEFGHIJKL.LST", {}},
+      {"C:\\WORK\\PROJECTSXYZ\\ABCDEFGH.BAS", {}},
+      {"D:\\ABCDEFGH.LST", twoDrives},
+      {"HARD.BAS", {}},
+      {"SOFT.LOG", {}},
+      {"GREET.BI", {}},
+      {"D:\\GREET.BI", twoDrives},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.report);
+    ZelResult result = Run({"PROJECTS\\ABCDEFGH", std::string("/T") + c.report}, c.drives);
+    EXPECT_EQ(result.output, compiled + "Can't open : " + c.report + "\r\n");
+    EXPECT_EQ(result.exitStatus, driverError);
+    EXPECT_EQ(Entries("C/WORK/PROJECTS"), "ABCDEFGH.BAS\nABCDEFGH.LST\nGREET.BI\nHARD.BAS\nSOFT.LOG\n");
+    EXPECT_NE(Read("C/WORK/PROJECTS/ABCDEFGH.LST").find("\a Expected: )"), std::string::npos);
+    ExpectKeptFiles();
+  }
+  // Any other file is replaced, and the report names the right lines.
+  Keep("C/WORK/PROJECTS/OTHER.BI", "PRINT 3\r\n");
+  ZelResult result = Run({"PROJECTS\\ABCDEFGH", "/TERR.LOG"});
+  EXPECT_EQ(result.output, compiled + "$BC_ERROR$\r\n");
+  EXPECT_EQ(Read("C/WORK/PROJECTS/ERR.LOG"), "C:\\WORK\\PROJECTS\\ABCDEFGH.BAS (2) Expected: )\r\n");
+  dir_.WriteFile("C/WORK/PROJECTS/ERR.LOG", "old report");
+  result = Run({"PROJECTS\\ABCDEFGH", "/TERR.LOG"});
+  EXPECT_EQ(Read("C/WORK/PROJECTS/ERR.LOG"), "C:\\WORK\\PROJECTS\\ABCDEFGH.BAS (2) Expected: )\r\n");
+  ExpectKeptFiles();
+}
+
 // A directory whose owner has no write permission refuses new files and
 // the removal of files, as it does for every user but root on the host; the
 // driver sees it the same way when it runs as root.
