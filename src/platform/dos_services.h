@@ -62,6 +62,16 @@ DosName ExpandPath(const DosName& name);
 // is no file.
 bool SameFile(const DosName& one, const DosName& other);
 
+// The longest full path DOS names, and the longest directory part (through
+// the last backslash): "C:\" and 63 bytes of directories and a backslash.
+// A current directory is at most one byte shorter than a directory part.
+constexpr uint16_t maxDosPath = 79;
+constexpr uint16_t maxDosDirectoryPart = 67;
+// ExpandPath, for the backends: false when the full path is longer than
+// DOS allows, which DOS refuses as a path it cannot find (`full` is then
+// the path cut as ExpandPath cuts it).
+bool ExpandPathWithinLimits(const DosName& name, DosName& full);
+
 // dir: up to the last backslash or ':'; name: to the first '.'; ext: the rest.
 void SplitPath(const DosName& path, DirectoryPart& dir, NamePart& name, ExtensionPart& ext);
 
