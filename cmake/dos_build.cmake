@@ -45,6 +45,8 @@ endif()
 execute_process(COMMAND ${ZEL_DOS_CXX} -print-file-name=include
                 OUTPUT_VARIABLE ZEL_DOS_COMPILER_INCLUDE OUTPUT_STRIP_TRAILING_WHITESPACE)
 
+# -fcallgraph-info writes each object's calls and frame sizes beside it (.ci),
+# from which tests/dos/stack_bound.py bounds the stack;
 # -march=i386 keeps out CMOV, which DOS machines before the Pentium Pro lack;
 # -fno-tree-loop-distribute-patterns keeps loops from becoming memset calls.
 set(ZEL_DOS_FLAGS
@@ -52,7 +54,7 @@ set(ZEL_DOS_FLAGS
   -ffreestanding -fno-exceptions -fno-rtti -fno-threadsafe-statics
   -fno-asynchronous-unwind-tables -fno-unwind-tables -fno-pic -fno-pie -fno-stack-protector
   -fno-builtin -fno-tree-loop-distribute-patterns -mno-mmx -mno-sse -mno-80387
-  -ffunction-sections -fdata-sections
+  -ffunction-sections -fdata-sections -fcallgraph-info=su
   -nostdinc -nostdinc++ -isystem ${ZEL_DOS_COMPILER_INCLUDE}
   -I${CMAKE_SOURCE_DIR}/src -Wall -Wextra)
 if(ZEL_DOS_WERROR)

@@ -7,6 +7,7 @@
 
 #include "common/bounded_string.h"
 #include "driver/argument_scanner.h"
+#include "driver/next_token.h"
 #include "fuzz_support.h"
 #include "option_checks.h"
 #include "support/program_end.h"

@@ -13,6 +13,10 @@ namespace {
 
 constexpr uint16_t responseLineLimit = 80;
 
+// The response file's record holds a 4 KB buffer: kept out of the stack,
+// which the linker's run and its failure go on to use.
+TextFile responseFile;
+
 void WriteEntryPath(TextFile& response, const SourceEntry& entry) {
   WriteText(response, entry.directoryPart);
   WriteText(response, entry.namePart);
@@ -39,7 +43,7 @@ void WriteLibrariesAndOptions(TextFile& response) {
 }  // namespace
 
 void LinkProgram() {
-  TextFile response;
+  TextFile& response = responseFile;
   if (CreateTextFile(response, "ZEL.$$$") != 0) FatalExit("Unable to open tempfile", haltDriverError);
   int16_t count = driverState.sourceCount;
   for (int16_t i = 1; i <= count; ++i) {

@@ -17,6 +17,10 @@ namespace {
 // the separators and the 80 bytes of compileOptions.
 using CommandTail = BoundedString<126>;
 
+// The records of the two files the date test opens, each with a 4 KB
+// buffer: kept out of the stack, which DOS keeps small.
+TextFile dateTestFiles[2];
+
 NameText WithExtension(const NamePart& name, const char* extension) {
   NameText result = name;
   result.Append(extension);
@@ -88,9 +92,9 @@ void BuildSource(SourceEntry entry) {
 }
 
 bool IsOutOfDate(const DosName& objectName, const DosName& sourceName) {
-  TextFile object;
+  TextFile& object = dateTestFiles[0];
+  TextFile& source = dateTestFiles[1];
   if (OpenTextFile(object, objectName) != 0) return true;  // missing: build it
-  TextFile source;
   if (OpenTextFile(source, sourceName) != 0) {
     CloseTextFile(object);
     return false;

@@ -4,6 +4,8 @@
 
 #include "common/driver_state.h"
 #include "common/exit_codes.h"
+#include "driver/next_token.h"
+#include "driver/option_sets.h"
 #include "driver/program_end.h"
 #include "driver/source_table.h"
 #include "launch/text_helpers.h"

@@ -4,7 +4,7 @@
 // the token holds two bytes, so PROG/O/E gives PROG, /O and /E while // and
 // A/B stay whole; a slash that ends the line or stands before a separator
 // is kept at the end of the token.
-#include "driver/argument_scanner.h"
+#include "driver/next_token.h"
 
 namespace zel {
 

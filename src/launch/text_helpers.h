@@ -1,9 +1,10 @@
 // Text helpers: blanks, terminated texts, fields of a list, upper case.
 //
 // SkipBlanksAt and NextField stop at the zero byte after a text instead of
-// comparing the position with the length. Every text has that byte (the
-// text type keeps it); TerminateText gives a text the terminated form of
-// the DOS program, which keeps at most 254 bytes in front of the zero.
+// comparing the position with the length. The text type keeps that byte
+// through its own operations; TerminateText places it in any case (bytes
+// written straight into the buffer bypass the type) and keeps at most 254
+// bytes in front of it.
 #ifndef ZEL_LAUNCH_TEXT_HELPERS_H
 #define ZEL_LAUNCH_TEXT_HELPERS_H
 
@@ -20,7 +21,7 @@ bool IsBlank(uint8_t byte);
 // Advances the position over blanks.
 void SkipBlanksAt(const LineText& text, uint16_t& position);
 
-// Cuts a text of 255 bytes to 254; the zero byte stays right after the text.
+// Places a zero byte after the text; a text of 255 bytes is first cut to 254.
 void TerminateText(LineText& text);
 
 // The next field of a terminated text, ending at a blank, at one of the

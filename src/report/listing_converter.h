@@ -40,10 +40,7 @@
 #ifndef ZEL_REPORT_LISTING_CONVERTER_H
 #define ZEL_REPORT_LISTING_CONVERTER_H
 
-#include <stdint.h>
-
 #include "common/bounded_string.h"
-#include "platform/text_file.h"
 
 namespace zel {
 
@@ -52,22 +49,6 @@ namespace zel {
 // created or the listing cannot be opened.
 void ConvertListing(const NameText& reportName, const NameText& sourceName, const NameText& listingName,
                     bool& ok);
-
-// True when the line begins with the 16-column header of a listed source line.
-bool IsListingSourceLine(const LineText& line);
-
-// Moves the position over the bytes 0 to 32, stopping at the end of the text.
-void SkipBlankBytes(const LineText& text, uint16_t& position);
-
-// True when the line is an $INCLUDE metacommand whose file was found;
-// includeName is then the name under which it was found.
-bool FindIncludeFile(const LineText& line, NameText& includeName);
-
-// The number of lines of a text file, 0 when it cannot be opened.
-int16_t CountLines(const NameText& fileName);
-
-// Reads the next line of the listing, skipping a page header.
-void ReadListingLine(TextFile& listing, LineText& line);
 
 }  // namespace zel
 

@@ -7,7 +7,7 @@
 
 #include "platform/dos_services.h"
 #include "report/print_line.h"
-#include "report/testdata/listing_fixture.h"
+#include "support/listing_fixture.h"
 #include "support/program_end.h"
 
 namespace zel {

@@ -18,6 +18,11 @@ zel_start:
         subw    %di, %cx
         xorb    %al, %al
         rep stosb
+        movw    $__stack_bottom, %di    // the stack is filled with a pattern, so
+        movw    $__stack_top, %cx       // that a test can see how deep it went
+        subw    %di, %cx
+        movb    $0xA5, %al
+        rep stosb
         movw    %dx, zelProgramSegment
         movl    $__init_array_start, %esi   // global constructors
 1:      cmpl    $__init_array_end, %esi
