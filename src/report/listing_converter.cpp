@@ -85,7 +85,7 @@ bool ReportErrorLine(TextFile& listing, LineText& line, const IncludeFrame& curr
 void ConvertListing(const NameText& reportName, const NameText& sourceName, const NameText& listingName,
                     bool& ok) {
   ok = true;
-  if (ReportOverwritesItsInput(reportName, sourceName, listingName) ||
+  if (ReportOverwritesItsInput(reportName, sourceName, listingName, listing) ||
       CreateTextFile(reportFile, reportName) != dosOk) {
     LineText message = "Can't open : ";
     message.Append(reportName);

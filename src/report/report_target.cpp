@@ -1,8 +1,8 @@
 #include "report/report_target.h"
 
 #include "platform/dos_services.h"
-#include "platform/text_file.h"
-#include "report/listing_converter.h"
+#include "report/include_search.h"
+#include "report/listing_lines.h"
 
 namespace zel {
 
@@ -11,8 +11,7 @@ namespace {
 // True when an include line of the listing names the report's file. The
 // listing is read once more for it, before the report is made: an include
 // found only while the report is written would be found emptied already.
-bool ListingIncludes(const NameText& listingName, const DosName& report) {
-  TextFile listing;
+bool ListingIncludes(const NameText& listingName, const DosName& report, TextFile& listing) {
   if (OpenTextFile(listing, listingName) != dosOk) return false;  // the conversion reports it
   bool included = false;
   LineText line;
@@ -27,12 +26,13 @@ bool ListingIncludes(const NameText& listingName, const DosName& report) {
 
 }  // namespace
 
-bool ReportOverwritesItsInput(const NameText& reportName, const NameText& sourceName, const NameText& listingName) {
+bool ReportOverwritesItsInput(const NameText& reportName, const NameText& sourceName, const NameText& listingName,
+                              TextFile& listing) {
   if (reportName.IsEmpty()) return false;
   DosName report = reportName;
   // A report that makes a new file replaces none.
   if (!SameFile(report, report)) return false;
-  return SameFile(report, sourceName) || SameFile(report, listingName) || ListingIncludes(listingName, report);
+  return SameFile(report, sourceName) || SameFile(report, listingName) || ListingIncludes(listingName, report, listing);
 }
 
 }  // namespace zel
