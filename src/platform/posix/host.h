@@ -76,6 +76,13 @@ uint16_t CheckErasable(const Resolved& where);
 // Maps an errno value to a DOS error code.
 uint16_t DosErrorOf(int error);
 
+// --- runs -------------------------------------------------------------------
+// Takes the lock of the host working directory, the start directory (named
+// as DOS names it), for the rest of the run: while another run holds it,
+// says so in one line on standard error and waits. A file system without
+// locks lets every run go on.
+void LockStartDirectory(const std::string& dosDirectory);
+
 // --- signals ----------------------------------------------------------------
 // SIGPIPE ignored for the whole run (unless the driver was started with it
 // ignored already): output to a pipe whose reader is gone fails its write,
