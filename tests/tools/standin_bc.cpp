@@ -61,7 +61,13 @@ std::string FindInclude(const std::string& name) {
   std::string list = include != nullptr ? include : "";
   size_t start = 0;
   while (start <= list.size()) {
+    // A host list on POSIX hosts (":"), a DOS one anywhere (";"); on
+    // Windows a colon belongs to a drive.
+#ifdef _WIN32
+    size_t next = list.find(';', start);
+#else
     size_t next = list.find_first_of(":;", start);
+#endif
     if (next == std::string::npos) next = list.size();
     std::string dir = list.substr(start, next - start);
     start = next + 1;

@@ -68,10 +68,14 @@ inline std::string FindInDirectory(const std::string& dir, const std::string& na
   return found.empty() ? std::string() : (dir.empty() ? "." : dir) + "/" + found;
 }
 
-// A DOS path as the host has it: the drive through ZEL_DRIVES, or C: as the
-// directory the tool runs in and Z: as the root, as the driver maps them
-// when it is started in that directory.
+// A DOS path as the host has it. On Windows it is one already: the drives
+// are Windows' own. On a POSIX host, the drive goes through ZEL_DRIVES, or
+// C: is the directory the tool runs in and Z: the root, as the driver maps
+// them when it is started in that directory.
 inline std::string HostPath(const std::string& dos) {
+#ifdef _WIN32
+  return dos;
+#endif
   std::string root;
   std::string rest = dos;
   if (dos.size() >= 2 && dos[1] == ':') {
