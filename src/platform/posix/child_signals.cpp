@@ -91,9 +91,14 @@ int EndSignalWatch() {
   return caught;
 }
 
+const sigset_t& SignalsToDefaultInChild() {
+  if (!changedKnown) sigemptyset(&changed);
+  changedKnown = true;
+  return changed;
+}
+
 void DefaultSignalsInChild(posix_spawnattr_t& attributes) {
-  if (!changedKnown) return;
-  posix_spawnattr_setsigdefault(&attributes, &changed);
+  posix_spawnattr_setsigdefault(&attributes, &SignalsToDefaultInChild());
   posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
 }
 

@@ -3,6 +3,7 @@
 #ifndef ZEL_PLATFORM_POSIX_HOST_H
 #define ZEL_PLATFORM_POSIX_HOST_H
 
+#include <signal.h>
 #include <spawn.h>
 #include <stdint.h>
 #include <sys/stat.h>
@@ -96,8 +97,11 @@ void IgnoreBrokenPipes();
 void WatchSignalsForChild();
 void ChildStarted(pid_t child);
 int EndSignalWatch();
-// The child starts with the default action for every signal whose action
-// the driver changed, and with all others as the driver was started.
+// The signals whose action the driver changed (SIGPIPE ignored, the ones
+// watched around a child caught): a child starts with their default
+// actions, and with all others as the driver was started.
+const sigset_t& SignalsToDefaultInChild();
+// The same set given to posix_spawn.
 void DefaultSignalsInChild(posix_spawnattr_t& attributes);
 
 // --- state of the run -------------------------------------------------------
