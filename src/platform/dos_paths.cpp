@@ -117,6 +117,8 @@ DosName ExpandPath(const DosName& name) {
 bool ExpandPathWithinLimits(const DosName& name, DosName& full) {
   LongPath whole = ExpandLongPath(name);
   full = whole;
+  // A path no longer than a directory part may be has nothing to measure.
+  if (whole.Length() <= maxDosDirectoryPart) return true;
   return whole.Length() <= maxDosPath && DirectoryPartLength(whole) <= maxDosDirectoryPart;
 }
 
