@@ -26,6 +26,8 @@ uint16_t WriteError(int error) {
   return dosWriteFault;
 }
 
+// Waits until the descriptor takes bytes again (or has failed, which the
+// next write then says); false when it cannot be waited on.
 bool WaitForRoom(int32_t handle) {
   struct pollfd room = {handle, POLLOUT, 0};
   int ready;
