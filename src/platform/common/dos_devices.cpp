@@ -2,6 +2,8 @@
 
 #include <string.h>
 
+#include "platform/common/dos_names.h"
+
 namespace zel {
 namespace host {
 
@@ -18,6 +20,8 @@ DosDevice DeviceNamed(const std::string& component) {
   } else {
     return DosDevice::none;
   }
+  // Only a name DOS can hold names a device: NUL.A:B is no name at all.
+  if (!IsDosName(component)) return DosDevice::none;
   const char* name = component.data();
   if (length == 3) {
     if (memcmp(name, "NUL", 3) == 0) return DosDevice::null;

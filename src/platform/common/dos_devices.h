@@ -16,7 +16,8 @@ enum class DosDevice {
   notReady,  // AUX, PRN, COM1 to COM4, LPT1 to LPT3: a port with nothing behind it
 };
 
-// The device that a DOS name (one component, upper case) stands for.
+// The device that a DOS name (one component, upper case, an 8.3 name of the
+// bytes DOS allows) stands for.
 DosDevice DeviceNamed(const std::string& component);
 
 }  // namespace host

@@ -44,8 +44,11 @@ TEST_F(DosDevicesTest, NamesAreFoundInEveryDirectoryThatExists) {
   EXPECT_EQ(lastDosError, dosPathNotFound);
   FindFirstFile(Dos("NU?"), attrAnyFile);  // a pattern meets files only
   EXPECT_EQ(lastDosError, dosOk);          // the host file NUL
-  FindFirstFile(Dos("COM5"), attrAnyFile);
-  EXPECT_NE(lastDosError, dosOk);
+  // Names that are no devices: another port, bytes DOS refuses in a name.
+  for (const char* name : {"COM5", "LPT4", "NULL", "NUL.A:B", "CON.]"}) {
+    FindFirstFile(Dos(name), attrAnyFile);
+    EXPECT_NE(lastDosError, dosOk) << name;
+  }
 }
 
 TEST_F(DosDevicesTest, OpeningAndCreating) {
