@@ -6,11 +6,12 @@
 // On success it writes the object file, which carries the program's PRINT
 // and END statements for the stand-in linker; on errors, and when the
 // listing or the object cannot be written whole, it ends with
-// STANDIN_BC_STATUS (2 by default), and writes no object on errors. The listing shows each
-// source line after a 16-column header, each error after the line it is
-// about with a BEL before the message, messages longer than a listing line
-// going on in the next line from column 17, and a page header (form feed,
-// title, empty line) every STANDIN_PAGE_LINES lines (50 by default).
+// STANDIN_BC_STATUS (2 by default), and writes no object on errors. The
+// listing shows each source line after a 16-column header, each error
+// after the line it is about with a BEL before the message, messages longer
+// than a listing line going on in the next line from column 17, and a page
+// header (form feed, title, empty line) every STANDIN_PAGE_LINES lines (50
+// by default).
 #include <string>
 #include <vector>
 
@@ -59,15 +60,11 @@ std::string FindInclude(const std::string& name) {
   if (!here.empty()) return here;
   const char* include = getenv("INCLUDE");
   std::string list = include != nullptr ? include : "";
+  // A DOS list ("C:\INC;D:\INC") is split at semicolons, a host list at colons.
+  const char* separators = list.find_first_of(";\\") != std::string::npos ? ";" : ":";
   size_t start = 0;
   while (start <= list.size()) {
-    // A host list on POSIX hosts (":"), a DOS one anywhere (";"); on
-    // Windows a colon belongs to a drive.
-#ifdef _WIN32
-    size_t next = list.find(';', start);
-#else
-    size_t next = list.find_first_of(":;", start);
-#endif
+    size_t next = list.find_first_of(separators, start);
     if (next == std::string::npos) next = list.size();
     std::string dir = list.substr(start, next - start);
     start = next + 1;

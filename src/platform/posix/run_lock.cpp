@@ -11,7 +11,7 @@
 
 #include <string>
 
-#include "platform/file_handles.h"
+#include "platform/standard_error.h"
 #include "platform/posix/host.h"
 
 namespace zel {
@@ -28,8 +28,10 @@ void LockStartDirectory(const std::string& dosDirectory) {
   lockedDirectory = open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (lockedDirectory < 0) return;  // a directory that cannot be opened is not shared either
   if (flock(lockedDirectory, LOCK_EX | LOCK_NB) == 0 || errno != EWOULDBLOCK) return;
-  std::string line = "zel: Waiting for the run under way in " + dosDirectory + " to end\n";
-  WriteStandardError(line.c_str(), static_cast<uint16_t>(line.size()));
+  WriteErrorText("zel: Waiting for the run under way in ");
+  WriteErrorText(dosDirectory.c_str());
+  WriteErrorText(" to end");
+  EndErrorLine();
   while (flock(lockedDirectory, LOCK_EX) != 0 && errno == EINTR) {
   }
 }
