@@ -18,6 +18,7 @@
 #include <utility>
 #include <vector>
 
+#include "e2e/posix/running_zel.h"
 #include "e2e/zel_runner.h"
 
 namespace zel {
@@ -73,21 +74,28 @@ class FaultTest : public ::testing::Test {
     return environment;
   }
 
-  ZelResult Run(std::vector<std::string> arguments, const Environment& extra = {},
-                const std::string& where = "C/WORK", const std::string& program = std::string()) const {
+  // A run of zel in a directory below the root, with `extra` set.
+  ZelRun RunOf(std::vector<std::string> arguments, const Environment& extra = {},
+               const std::string& where = "C/WORK") const {
     ZelRun run;
-    run.program = program;
     run.directory = dir_.Host(where);
     run.arguments = std::move(arguments);
     run.environment = RunEnvironment(extra);
-    return RunZel(run);
+    return run;
+  }
+
+  ZelResult Run(std::vector<std::string> arguments, const Environment& extra = {},
+                const std::string& where = "C/WORK") const {
+    return RunZel(RunOf(std::move(arguments), extra, where));
   }
 
   // The same, with the fault library loaded into zel: the build of zel
   // that has the C library shared, for the library to interpose on.
   ZelResult RunWithFault(std::vector<std::string> arguments, Environment faults) const {
     faults.push_back({"LD_PRELOAD", ZEL_FAULT_LIBRARY});
-    return Run(std::move(arguments), faults, "C/WORK", ZEL_SHARED_LIBC_BINARY);
+    ZelRun run = RunOf(std::move(arguments), faults);
+    run.program = ZEL_SHARED_LIBC_BINARY;
+    return RunZel(run);
   }
 
   // The same, with zel's standard output redirected by a shell: `redirect`

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/common/dos_devices.h"
 #include "platform/common/dos_memory.h"
 #include "platform/dos_services.h"
 #include "platform/file_handles.h"
@@ -38,41 +39,17 @@ std::vector<std::string> SplitTail(const std::string& tail) {
   return items;
 }
 
-// The signals a child must not inherit from the driver as they stand: one
-// the driver catches would run the driver's handler in the child, which
-// shares the driver's memory until execve. A signal the driver ignores
-// because its own parent asked for that stays ignored, as the shell's
-// children expect.
-const int childDefaultSignals[] = {SIGHUP, SIGINT, SIGQUIT, SIGPIPE, SIGTERM};
-
-// Looked at once a run (five system calls a child otherwise), and again
-// after NoteSignalDispositions.
-bool dispositionsKnown = false;
-sigset_t signalsToDefault;
-
-const sigset_t& SignalsToDefault() {
-  if (dispositionsKnown) return signalsToDefault;
-  sigemptyset(&signalsToDefault);
-  for (int signal : childDefaultSignals) {
-    struct sigaction now;
-    if (sigaction(signal, nullptr, &now) == 0 && now.sa_handler != SIG_DFL && now.sa_handler != SIG_IGN) {
-      sigaddset(&signalsToDefault, signal);
-    }
-  }
-  dispositionsKnown = true;
-  return signalsToDefault;
-}
-
 // Starts a program with vfork and execve, the cheapest start there is (the
 // C library's posix_spawn resets every signal in the child). Every signal
 // stays blocked in the child until the ones in `toDefault` have their
-// default action, so that no handler of the driver's runs in it. Gives 0 or
-// the errno value of the failed start.
+// default action, so that no handler of the driver's runs in it, which
+// shares the driver's memory until execve. Gives 0 or the errno value of
+// the failed start.
 int StartChild(const char* path, char* const argv[], char* const envp[], const sigset_t& toDefault, pid_t& child) {
   sigset_t all, before;
   sigfillset(&all);
   sigprocmask(SIG_SETMASK, &all, &before);
-  volatile int startError = 0;  // set by the child, which shares this memory
+  volatile int startError = 0;  // set by the child
   child = vfork();
   if (child == 0) {
     struct sigaction standard;
@@ -103,6 +80,15 @@ uint16_t CompletionOf(int status) {
   return 0x0200;
 }
 
+// A run that was told to stop while the child ran does not go on, even
+// when the child (catching the signal) ended well: it ends as after a tool
+// that did not end normally.
+uint16_t StoppedOrCompletion(int stopSignal, int status) {
+  uint16_t completion = CompletionOf(status);
+  if (stopSignal == 0 || completion != 0) return completion;
+  return stopSignal == SIGINT ? 0x0100 : 0x0200;
+}
+
 }  // namespace
 
 void ExecuteProgram(const DosName& path, const LineText& tail) {
@@ -115,6 +101,11 @@ void ExecuteProgram(const DosName& path, const LineText& tail) {
   host::Resolved where;
   if (!host::LastFoundFile(name, where)) where = host::Resolve(name);
   uint8_t attributes = 0;
+  // A device is never loaded, whatever host file has its name.
+  if (where.error == dosOk && host::DeviceNamed(where.lastName) != host::DosDevice::none) {
+    lastDosError = dosAccessDenied;
+    return;
+  }
   if (where.error != dosOk || !where.exists || !host::BasicAttributes(where, attributes)) {
     lastDosError = where.error == dosPathNotFound ? dosPathNotFound : dosFileNotFound;
     return;
@@ -147,29 +138,30 @@ void ExecuteProgram(const DosName& path, const LineText& tail) {
   FlushStandardOutput();  // the driver's lines stand before the child's
   pid_t child = 0;
   host::NoteProgramRun();  // the child may change any directory
-  int error = StartChild(where.hostPath.c_str(), argv.data(), envp.data(), SignalsToDefault(), child);
+  host::WatchSignalsForChild();
+  int error = StartChild(where.hostPath.c_str(), argv.data(), envp.data(), host::SignalsToDefaultInChild(), child);
   if (error != 0) {
+    host::EndSignalWatch();
     lastDosError = host::DosErrorOf(error);
     return;
   }
+  host::ChildStarted(child);
   int status = 0;
   while (waitpid(child, &status, 0) < 0) {
     if (errno != EINTR) {
+      host::EndSignalWatch();
       lastDosError = dosGeneralFailure;
       return;
     }
   }
-  childExitCode = CompletionOf(status);
+  childExitCode = StoppedOrCompletion(host::EndSignalWatch(), status);
 }
 
 uint16_t ChildExitCode() { return childExitCode; }
 
 namespace host {
-void NoteSignalDispositions() { dispositionsKnown = false; }
-
 void ResetProcessState() {
   ResetMemory();
-  dispositionsKnown = false;
   childExitCode = 0;
 }
 }  // namespace host

@@ -155,11 +155,9 @@ TEST_F(ProcessTest, ChildGetsTheDefaultActionOfCaughtSignalsAndKeepsIgnoredOnes)
   ignored.sa_handler = SIG_IGN;
   sigaction(SIGTERM, &caught, &oldTerm);
   sigaction(SIGHUP, &ignored, &oldHup);
-  host::NoteSignalDispositions();
   ExecuteProgram("C:\\TOOLS\\SIG.EXE", "");
   sigaction(SIGTERM, &oldTerm, nullptr);
   sigaction(SIGHUP, &oldHup, nullptr);
-  host::NoteSignalDispositions();
   ASSERT_EQ(lastDosError, dosOk);
   unsigned long ignoredInChild = IgnoredSignals(TakeRecord());
   EXPECT_EQ(ignoredInChild & (1UL << (SIGTERM - 1)), 0UL);
