@@ -111,7 +111,7 @@ std::string BasicTail(const Source& s) { return s.name + ",," + s.name + "," + s
 // N empty files that the build does not use.
 bool WriteUnrelated(const std::string& work, long count) {
   for (long i = 1; i <= count; ++i) {
-    char name[16];
+    char name[32];
     snprintf(name, sizeof name, "/U%06ld.DAT", i);
     FILE* file = fopen((work + name).c_str(), "wb");
     if (file == nullptr || fclose(file) != 0) {

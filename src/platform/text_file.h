@@ -19,12 +19,14 @@
 
 namespace zel {
 
-// DOS keeps 4 KB a file in its small data segment; a 64-bit host reads a
-// listing of hundreds of megabytes in blocks of 32 KB, a system call each.
+// A 64-bit host reads a listing of hundreds of megabytes in blocks of
+// 32 KB, a system call each. DOS keeps every file record in the driver's
+// one 64 KB data segment, and what the driver keeps a tool cannot have: 1 KB
+// a file there, two sectors a read.
 #if __SIZEOF_POINTER__ >= 8
 constexpr uint16_t textBufferSize = 32768;
 #else
-constexpr uint16_t textBufferSize = 4096;
+constexpr uint16_t textBufferSize = 1024;
 #endif
 
 enum class TextMode : uint8_t { closed, reading, writing };
