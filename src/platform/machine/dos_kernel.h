@@ -70,6 +70,13 @@ class DosKernel : public InterruptSink {
   // have ended. Gives 0 and the completion value, or the DOS error that
   // kept the file from being read (the program never ran).
   uint16_t RunProgram(const std::string& path, const std::string& tail, uint16_t& completion);
+  // The first half of RunProgram: a fresh machine with the program loaded
+  // and its registers set, ready to run. 0 or the error that keeps it from
+  // starting.
+  uint16_t Start(const std::string& path, const std::string& tail);
+  // True once the first program has ended; then its completion value.
+  bool Finished() const { return finished_; }
+  uint16_t Completion() const { return completion_; }
 
   void Interrupt(uint8_t number) override;
 

@@ -237,6 +237,24 @@ void DosKernel::ResetMachine() {
 }
 
 uint16_t DosKernel::RunProgram(const std::string& path, const std::string& tail, uint16_t& completion) {
+  uint16_t error = Start(path, tail);
+  if (error != dosOk) return error;
+  while (!finished_) {
+    RunResult result = cpu.Run(*this);
+    if (finished_) break;
+    if (breakRequested_) {
+      breakRequested_ = false;
+      EndProgram(0, endedByCtrlC);
+      continue;
+    }
+    ReportFault(result);
+    EndProgram(0, endedByError);
+  }
+  completion = completion_;
+  return dosOk;
+}
+
+uint16_t DosKernel::Start(const std::string& path, const std::string& tail) {
   ResetMachine();
   DosName name(path.c_str());
   // The tail as a command interpreter gives it: a count, the bytes, a CR;
@@ -272,18 +290,6 @@ uint16_t DosKernel::RunProgram(const std::string& path, const std::string& tail,
   processes_.push_back(Process{psp, path, 0x0202, dta});
   currentPsp = psp;
   dta = FarAddress{psp, 0x80};
-  while (!finished_) {
-    RunResult result = cpu.Run(*this);
-    if (finished_) break;
-    if (breakRequested_) {
-      breakRequested_ = false;
-      EndProgram(0, endedByCtrlC);
-      continue;
-    }
-    ReportFault(result);
-    EndProgram(0, endedByError);
-  }
-  completion = completion_;
   return dosOk;
 }
 
