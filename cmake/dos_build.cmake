@@ -10,14 +10,43 @@
 find_program(ZEL_DOS_CXX NAMES g++)
 find_program(ZEL_DOS_LD NAMES ld)
 find_program(ZEL_DOS_OBJCOPY NAMES objcopy)
-if(NOT ZEL_DOS_CXX OR NOT ZEL_DOS_LD OR NOT ZEL_DOS_OBJCOPY)
-  message(WARNING "ZEL.EXE is not built: it needs g++, ld and objcopy")
+
+# Whether this g++ can make 16-bit freestanding code at all, tried once at
+# configure time on a small source: the build is then on unless asked off.
+set(ZEL_DOS_POSSIBLE OFF)
+if(ZEL_DOS_CXX AND ZEL_DOS_LD AND ZEL_DOS_OBJCOPY)
+  set(probe ${CMAKE_BINARY_DIR}/dos-probe)
+  file(WRITE ${probe}.cpp "#include <stdint.h>\nextern \"C\" uint16_t ZelProbe(uint16_t x) { return x * 3; }\n")
+  execute_process(COMMAND ${ZEL_DOS_CXX} -m16 -march=i386 -std=c++17 -Os -ffreestanding -fno-exceptions -fno-rtti
+                          -c ${probe}.cpp -o ${probe}.o
+                  RESULT_VARIABLE probe_status OUTPUT_QUIET ERROR_QUIET)
+  if(probe_status EQUAL 0)
+    execute_process(COMMAND ${ZEL_DOS_LD} -m elf_i386 -nostdlib -r ${probe}.o -o ${probe}.r.o
+                    RESULT_VARIABLE probe_status OUTPUT_QUIET ERROR_QUIET)
+  endif()
+  if(probe_status EQUAL 0)
+    set(ZEL_DOS_POSSIBLE ON)
+  endif()
+endif()
+option(ZEL_DOS "Build ZEL.EXE, the driver for DOS, and its DOSBox tests" ${ZEL_DOS_POSSIBLE})
+# Warnings fail the DOS build only where asked (CI asks): another compiler
+# version may warn where this one does not.
+option(ZEL_DOS_WERROR "Treat warnings as errors in the DOS build" OFF)
+if(NOT ZEL_DOS)
+  if(NOT ZEL_DOS_POSSIBLE)
+    message(STATUS "ZEL.EXE is not built: it needs a g++ that makes 16-bit code, ld and objcopy")
+  endif()
   return()
+endif()
+if(NOT ZEL_DOS_POSSIBLE)
+  message(FATAL_ERROR "ZEL_DOS is on, but ${ZEL_DOS_CXX} cannot make 16-bit code (or ld or objcopy is missing)")
 endif()
 
 execute_process(COMMAND ${ZEL_DOS_CXX} -print-file-name=include
                 OUTPUT_VARIABLE ZEL_DOS_COMPILER_INCLUDE OUTPUT_STRIP_TRAILING_WHITESPACE)
 
+# -fcallgraph-info writes each object's calls and frame sizes beside it (.ci),
+# from which tests/dos/stack_bound.py bounds the stack;
 # -march=i386 keeps out CMOV, which DOS machines before the Pentium Pro lack;
 # -fno-tree-loop-distribute-patterns keeps loops from becoming memset calls.
 set(ZEL_DOS_FLAGS
@@ -25,9 +54,12 @@ set(ZEL_DOS_FLAGS
   -ffreestanding -fno-exceptions -fno-rtti -fno-threadsafe-statics
   -fno-asynchronous-unwind-tables -fno-unwind-tables -fno-pic -fno-pie -fno-stack-protector
   -fno-builtin -fno-tree-loop-distribute-patterns -mno-mmx -mno-sse -mno-80387
-  -ffunction-sections -fdata-sections
+  -ffunction-sections -fdata-sections -fcallgraph-info=su
   -nostdinc -nostdinc++ -isystem ${ZEL_DOS_COMPILER_INCLUDE}
-  -I${CMAKE_SOURCE_DIR}/src -Wall -Wextra -Werror)
+  -I${CMAKE_SOURCE_DIR}/src -Wall -Wextra)
+if(ZEL_DOS_WERROR)
+  list(APPEND ZEL_DOS_FLAGS -Werror)
+endif()
 
 set(ZEL_DOS_DIR ${CMAKE_BINARY_DIR}/dos)
 
@@ -61,10 +93,11 @@ function(zel_dos_program name script)
     VERBATIM)
 endfunction()
 
-file(GLOB ZEL_DOS_SOURCES CONFIGURE_DEPENDS
-  src/common/*.cpp src/driver/*.cpp src/build/*.cpp src/report/*.cpp src/launch/*.cpp
-  src/platform/*.cpp src/platform/dos/*.cpp src/platform/dos/*.S)
-list(FILTER ZEL_DOS_SOURCES EXCLUDE REGEX "_test\\.cpp$")
+# The same core and host-independent platform files as the host build, the
+# driver's entry, and the DOS backend (the lists are in CMakeLists.txt).
+set(ZEL_DOS_SOURCES ${ZEL_CORE_SOURCES} ${ZEL_ENTRY_SOURCE} ${ZEL_PLATFORM_SHARED_SOURCES}
+    ${ZEL_DOS_BACKEND_SOURCES})
+list(TRANSFORM ZEL_DOS_SOURCES PREPEND ${CMAKE_SOURCE_DIR}/)
 set(ZEL_DOS_OBJECTS)
 foreach(source ${ZEL_DOS_SOURCES})
   zel_dos_object(${source} zel ZEL_DOS_OBJECTS)

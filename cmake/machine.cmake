@@ -59,7 +59,15 @@ set(ZEL_MACHINE_KERNEL_SOURCES
   ${ZEL_MACHINE_DIR}/program_loader.cpp
   ${ZEL_MACHINE_DIR}/search_calls.cpp
   ${ZEL_MACHINE_DIR}/system_calls.cpp)
-target_sources(zel_platform PRIVATE ${ZEL_MACHINE_KERNEL_SOURCES}
+# What DOS programs need of the host beyond the driver's services
+# (src/platform/program_services.h).
+set(ZEL_MACHINE_POSIX_SOURCES
+  src/platform/posix/program_breaks.cpp
+  src/platform/posix/program_clock.cpp
+  src/platform/posix/program_entries.cpp
+  src/platform/posix/program_environment.cpp
+  src/platform/posix/program_files.cpp)
+target_sources(zel_platform PRIVATE ${ZEL_MACHINE_KERNEL_SOURCES} ${ZEL_MACHINE_POSIX_SOURCES}
   ${ZEL_MACHINE_DIR}/machine.cpp ${ZEL_MACHINE_DIR}/unicorn_cpu.cpp)
 target_include_directories(zel_platform PRIVATE ${ZEL_UNICORN_INCLUDE})
 set_source_files_properties(${ZEL_MACHINE_DIR}/unicorn_cpu.cpp PROPERTIES
@@ -68,8 +76,8 @@ target_link_libraries(zel_platform PUBLIC ${CMAKE_DL_LIBS})
 
 # The second command: one DOS program over the DOS view, its exit status
 # passed on.
-add_executable(dosrun src/platform/${ZEL_HOST}/dosrun_main.cpp src/platform/${ZEL_HOST}/end_program.cpp)
-target_link_libraries(dosrun PRIVATE "$<LINK_GROUP:RESCAN,zel_core,zel_platform>")
+add_executable(dosrun src/driver/dosrun_main.cpp src/driver/dos_run.cpp src/platform/${ZEL_HOST}/end_program.cpp)
+target_link_libraries(dosrun PRIVATE zel_core zel_platform)
 if(NOT ZEL_SANITIZE AND NOT ZEL_FUZZ)
   target_link_options(dosrun PRIVATE -static-libstdc++ -static-libgcc)
 endif()

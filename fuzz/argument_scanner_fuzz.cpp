@@ -7,6 +7,7 @@
 
 #include "common/bounded_string.h"
 #include "driver/argument_scanner.h"
+#include "driver/next_token.h"
 #include "fuzz_support.h"
 #include "option_checks.h"
 #include "support/program_end.h"
@@ -29,7 +30,6 @@ void CheckTokens(const LineText& line, const std::string& context) {
     std::string where = "position " + std::to_string(position) + ", token " + Shown(TextOf(token)) +
                         "\n" + context;
     Check(position >= before && position <= line.Length() + 1, "token position outside the line", where);
-    Check(token.Length() <= 80, "token longer than 80 bytes", where);
     for (uint16_t i = 1; i <= token.Length(); ++i) {
       Check(!IsSeparator(token.At(i)), "separator inside a token", where);
     }

@@ -21,6 +21,8 @@ set(ZEL_FUZZ_TARGETS argument_scanner metacommand_scan listing_converter text_fi
 set(ZEL_FUZZ_EXECUTABLES)
 foreach(name ${ZEL_FUZZ_TARGETS})
   add_executable(${name}_fuzz ${CMAKE_SOURCE_DIR}/fuzz/${name}_fuzz.cpp)
+  # The support library calls the driver, and the platform calls the
+  # support library's process end: linked as one group.
   target_link_libraries(${name}_fuzz PRIVATE
     "$<LINK_GROUP:RESCAN,zel_fuzz_support,zel_core,zel_platform>")
   target_link_options(${name}_fuzz PRIVATE -fsanitize=fuzzer)

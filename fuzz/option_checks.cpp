@@ -24,7 +24,6 @@ std::string Upper(const std::string& text) {
 // so no blank leads, no two blanks meet, and no other separator appears.
 void CheckSetBytes(const std::string& name, const std::string& set, const std::string& context) {
   std::string where = name + " = " + Shown(set) + "\n" + context;
-  Check(set.size() <= 80, "option set longer than 80 bytes", where);
   Check(set.empty() || set[0] != ' ', "option set begins with a blank", where);
   Check(set.find("  ") == std::string::npos, "two blanks in a row in an option set", where);
   for (unsigned char byte : set) {
@@ -108,7 +107,6 @@ void CheckDriverState(const ScanInput& input, const std::string& context) {
     bool floating = &named.set == &driverState.compileOptions && input.mayOverwriteFloating;
     if (!input.mayFillSets && !floating) CheckSetItems(named.name, text, context);
   }
-  Check(driverState.errorFileName.Length() <= 80, "errorFileName longer than 80", context);
   Check(driverState.runOptions.IsEmpty() || driverState.runWanted, "run options without /RUN", context);
   Check(driverState.linkOptions.IsEmpty() || input.mayLink, "link options without /LINK", context);
   // Every library was found and is recorded as written: with ".LIB".

@@ -4,7 +4,9 @@
 
 #include "common/driver_state.h"
 #include "common/exit_codes.h"
-#include "driver/program_flow.h"
+#include "driver/next_token.h"
+#include "driver/option_sets.h"
+#include "driver/program_end.h"
 #include "driver/source_table.h"
 #include "launch/text_helpers.h"
 #include "platform/dos_services.h"

@@ -6,8 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "driver/driver_test_fixture.h"
+#include "driver/next_token.h"
+#include "driver/option_sets.h"
 #include "platform/dos_services.h"
+#include "support/driver_test_fixture.h"
 
 namespace zel {
 namespace testing {

@@ -1,8 +1,10 @@
 // Building every recorded source, then linking.
-#include "build/link_step.h"
-#include "build/source_build.h"
+#include "driver/build_loop.h"
+
+#include "build_steps/link_step.h"
+#include "build_steps/source_build.h"
 #include "common/driver_state.h"
-#include "driver/program_flow.h"
+#include "driver/program_end.h"
 
 namespace zel {
 

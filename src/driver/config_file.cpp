@@ -1,4 +1,6 @@
 // ZEL.CFG: in the current directory, or else beside the driver; never both.
+#include "driver/config_file.h"
+
 #include "common/bounded_string.h"
 #include "driver/argument_scanner.h"
 #include "driver/program_flow.h"
@@ -33,7 +35,7 @@ void ReadConfigFile() {
   if (!OpenConfigFile(configFile)) return;
   LineText line;
   while (!AtEndOfFile(configFile)) {
-    ReadLine(configFile, line);  // a longer line keeps its first 255 bytes
+    ReadLine(configFile, line);
     ScanArguments(line);
   }
   CloseTextFile(configFile);

@@ -4,7 +4,7 @@
 // the token holds two bytes, so PROG/O/E gives PROG, /O and /E while // and
 // A/B stay whole; a slash that ends the line or stands before a separator
 // is kept at the end of the token.
-#include "driver/argument_scanner.h"
+#include "driver/next_token.h"
 
 namespace zel {
 
@@ -31,7 +31,7 @@ void NextToken(const LineText& line, uint16_t& position, NameText& token) {
       }
       return;
     }
-    token.AppendByte(byte);  // beyond 80 bytes the byte is dropped
+    token.AppendByte(byte);
     ++position;
   }
 }

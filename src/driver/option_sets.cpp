@@ -5,7 +5,7 @@
 // would take B.LIB for present after QB.LIB (and the run argument X after
 // AX), so the item the user named would be lost. The item carries its own
 // closing blank, so /A is still told apart from /AH.
-#include "driver/argument_scanner.h"
+#include "driver/option_sets.h"
 
 namespace zel {
 
@@ -24,7 +24,7 @@ uint16_t FindWholeItem(const OptionSet& set, const LineText& item) {
 
 void AddOption(OptionSet& set, const LineText& item) {
   if (FindWholeItem(set, item) != 0) return;
-  set.Append(item);  // beyond the capacity the text is cut
+  set.Append(item);
 }
 
 void RemoveOption(OptionSet& set, const LineText& item) {

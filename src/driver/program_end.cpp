@@ -1,8 +1,10 @@
 // The ends of the run: the usage text, the fatal end, and the way back to
 // the directory the driver started in.
+#include "driver/program_end.h"
+
 #include "common/driver_state.h"
 #include "common/exit_codes.h"
-#include "driver/program_flow.h"
+#include "common/version.h"
 #include "platform/dos_services.h"
 #include "platform/text_file.h"
 
@@ -10,7 +12,8 @@ namespace zel {
 
 void ShowUsage() {
   WriteConsoleLineEnd();
-  WriteConsole("--- Zelmor ---  v1.00");
+  WriteConsole("--- Zelmor ---  v");
+  WriteConsole(versionText);
   WriteConsoleLineEnd();
   WriteConsoleLineEnd();
   WriteConsole("usage: ZEL [options] [sourcefiles] [objfiles] [libraries]");

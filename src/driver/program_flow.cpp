@@ -1,15 +1,17 @@
-// The driver's entry and the order of the whole run.
+// The order of the whole run, and the option state it starts from.
 #include "driver/program_flow.h"
 
-#include "build/tool_runner.h"
+#include "build_steps/tool_runner.h"
 #include "common/driver_state.h"
 #include "common/exit_codes.h"
+#include "driver/build_loop.h"
+#include "driver/command_line.h"
+#include "driver/config_file.h"
+#include "driver/program_end.h"
 #include "platform/dos_services.h"
 #include "report/include_stack.h"
 
 namespace zel {
-
-namespace {
 
 void StartDriverState() {
   driverState.startDirectory = CurrentDirectory();
@@ -18,6 +20,8 @@ void StartDriverState() {
   driverState.linkWanted = true;
   driverState.checkDates = true;
 }
+
+namespace {
 
 // The built program runs in the start directory, with the arguments given
 // after "/RUN"; RunTool returns only when it ended with status 0.

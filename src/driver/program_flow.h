@@ -1,33 +1,20 @@
-// The driver's entry and the order of the whole run.
+// The order of the whole run, and the option state it starts from.
 #ifndef ZEL_DRIVER_PROGRAM_FLOW_H
 #define ZEL_DRIVER_PROGRAM_FLOW_H
 
-#include <stdint.h>
-
-#include "common/bounded_string.h"
-#include "platform/text_file.h"
-
 namespace zel {
 
-// The program entry: never returns.
+// The driver's run, from its start-up to its end: never returns.
 [[noreturn]] void RunDriver();
 
-// Prints the message (after an empty line) when it is not empty, returns to
-// the start directory and ends the process with the status.
-[[noreturn]] void FatalExit(const LineText& message, uint16_t status);
+// The start of the driver's state: the current directory as the start
+// directory, an empty source table and program name, link and date checks
+// on.
+void StartDriverState();
 
-// Prints the banner and the usage text and ends with status 10000.
-[[noreturn]] void ShowUsage();
-
-// Makes the drive and directory of startDirectory current again.
-void ReturnToStartDirectory();
-
-// The small steps of the run.
+// Empties the run options, the compile and link options, the library list
+// and the report name, and turns the run step off.
 void ResetOptionState();
-bool OpenConfigFile(TextFile& file);
-void ReadConfigFile();
-void ScanCommandLine();
-void BuildAll();
 
 }  // namespace zel
 

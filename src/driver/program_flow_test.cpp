@@ -6,7 +6,11 @@
 #include <vector>
 
 #include "driver/argument_scanner.h"
-#include "driver/driver_test_fixture.h"
+#include "driver/build_loop.h"
+#include "driver/command_line.h"
+#include "driver/config_file.h"
+#include "support/driver_test_fixture.h"
+#include "driver/program_end.h"
 #include "platform/dos_services.h"
 #include "host.h"
 

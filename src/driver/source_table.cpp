@@ -4,7 +4,7 @@
 
 #include "common/driver_state.h"
 #include "common/exit_codes.h"
-#include "driver/program_flow.h"
+#include "driver/program_end.h"
 #include "platform/dos_services.h"
 
 namespace zel {

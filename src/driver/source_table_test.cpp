@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "driver/argument_scanner.h"
-#include "driver/driver_test_fixture.h"
+#include "support/driver_test_fixture.h"
 #include "platform/dos_services.h"
 
 namespace zel {

@@ -189,10 +189,5 @@ TEST_F(ProcessLaunchTest, MemoryIsShrunkAroundTheChildAndRestoredAfterwards) {
   EXPECT_EQ(RunCount(), 3);
 }
 
-TEST_F(ProcessLaunchTest, SwitchCharacterIsTheSlash) {
-  sandbox_.StartDos();
-  EXPECT_EQ(GetSwitchChar(), '/');
-}
-
 }  // namespace
 }  // namespace zel

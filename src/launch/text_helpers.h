@@ -1,8 +1,10 @@
 // Text helpers: blanks, terminated texts, fields of a list, upper case.
 //
-// A terminated text has a zero byte right after its last byte (placed by
-// TerminateText); SkipBlanksAt and NextField stop at that byte instead of
-// comparing the position with the length.
+// SkipBlanksAt and NextField stop at the zero byte after a text instead of
+// comparing the position with the length. The text type keeps that byte
+// through its own operations; TerminateText places it in any case (bytes
+// written straight into the buffer bypass the type) and keeps at most 254
+// bytes in front of it.
 #ifndef ZEL_LAUNCH_TEXT_HELPERS_H
 #define ZEL_LAUNCH_TEXT_HELPERS_H
 

@@ -2,9 +2,12 @@
 // directories, program execution and the process end.
 //
 // Everything here speaks DOS: paths such as C:\WORK\PROG.BAS, ';'-separated
-// lists, DOS error codes. A backend for a particular host (POSIX here; a
-// real-DOS or Windows one could stand beside it) implements these functions.
-// File names handed to DOS are cut to 79 bytes.
+// lists, DOS error codes. Three backends implement them: POSIX (posix/),
+// Win32 (win32/) and real DOS over INT 21h (dos/). The path rules
+// (ExpandPath, SplitPath: dos_paths.cpp) and the search along a list
+// (SearchFileInList: file_list_search.cpp) are shared by all three, over
+// the little each backend gives them (backend.h). File names handed to DOS
+// are cut to 79 bytes.
 #ifndef ZEL_PLATFORM_DOS_SERVICES_H
 #define ZEL_PLATFORM_DOS_SERVICES_H
 

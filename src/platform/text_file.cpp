@@ -4,6 +4,7 @@
 // backend shares it.
 #include "platform/text_file.h"
 
+#include "common/exit_codes.h"
 #include "platform/dos_services.h"
 #include "platform/file_handles.h"
 
@@ -140,7 +141,7 @@ void AppendNumber(BoundedString<Capacity>& text, int32_t number) {
   }
   ending = true;
   standardOutput.bufferFill = 0;
-  EndProgram(10000);
+  EndProgram(haltDriverError);
 }
 
 void Flush(TextFile& file) {

@@ -1,8 +1,11 @@
-// Following an $INCLUDE metacommand of a listed source line: recognising it,
-// finding its file, and counting that file's lines.
+// Following an $INCLUDE metacommand of a listed source line (the include
+// line of listing_converter.h): recognising it, finding its file, and
+// counting that file's lines.
+#include "report/include_search.h"
+
 #include "launch/text_helpers.h"
 #include "platform/dos_services.h"
-#include "report/listing_converter.h"
+#include "report/listing_lines.h"
 
 namespace zel {
 
@@ -11,6 +14,10 @@ namespace {
 constexpr uint8_t apostrophe = 39;
 constexpr uint16_t keywordLength = 8;  // "$INCLUDE"
 constexpr int16_t largestCount = 32767;
+
+// The counted file's record holds a 4 KB buffer: kept out of the stack,
+// which is deepest while the report counts an include.
+TextFile countedFile;
 
 // The position of the first byte of the statement after the header: the
 // comment opener (REM or an apostrophe) is passed over with the blanks
@@ -56,16 +63,15 @@ bool FindIncludeFile(const LineText& line, NameText& includeName) {
 int16_t CountLines(const NameText& fileName) {
   // An empty name would open standard input.
   if (fileName.IsEmpty()) return 0;
-  TextFile file;
-  if (OpenTextFile(file, fileName) != dosOk) return 0;
+  if (OpenTextFile(countedFile, fileName) != dosOk) return 0;
   int16_t count = 0;
   LineText line;
-  while (!AtEndOfFile(file)) {
-    ReadLine(file, line);
+  while (!AtEndOfFile(countedFile)) {
+    ReadLine(countedFile, line);
     // A longer file counts as the largest number a frame can hold.
     if (count < largestCount) ++count;
   }
-  CloseTextFile(file);
+  CloseTextFile(countedFile);
   return count;
 }
 

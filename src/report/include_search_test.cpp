@@ -1,8 +1,10 @@
+#include "report/include_search.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "report/testdata/listing_fixture.h"
+#include "support/listing_fixture.h"
 
 namespace zel {
 namespace {

@@ -2,6 +2,7 @@
 
 #include "common/exit_codes.h"
 #include "platform/dos_services.h"
+#include "report/print_line.h"
 #include "report/report_file.h"
 
 namespace zel {

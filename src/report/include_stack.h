@@ -1,5 +1,4 @@
-// The include stack of the error report, and the report module's console
-// writer and start-up.
+// The include stack of the error report, and the report module's start-up.
 #ifndef ZEL_REPORT_INCLUDE_STACK_H
 #define ZEL_REPORT_INCLUDE_STACK_H
 
@@ -31,9 +30,6 @@ void PushInclude(const NameText& fileName, int16_t lineNumber, int16_t lineLimit
 // Takes the frame saved last; with none held, prints "STACK UNDERFLOW" and
 // ends the process.
 void PopInclude(NameText& fileName, int16_t& lineNumber, int16_t& lineLimit);
-
-// Writes the text and CR LF to standard output.
-void PrintLine(const LineText& text);
 
 }  // namespace zel
 

@@ -32,12 +32,15 @@ std::string ExpectStop(Operation operation) {
   return output;
 }
 
-TEST_F(IncludeStackTest, StartUpSetsThePatternAndAnEmptyStack) {
-  includeDepth = 4;
-  listingLinePattern = "x";
+TEST_F(IncludeStackTest, StartUpForgetsTheFramesOfAnEarlierRun) {
+  PushInclude("A.BAS", 1, 32767);
+  PushInclude("B.BI", 2, 3);
   StartReportModule();
-  EXPECT_EQ(includeDepth, 1);
-  EXPECT_EQ(listingLinePattern, " ????   ????    ");
+  NameText name;
+  int16_t line = 0;
+  int16_t limit = 0;
+  EXPECT_EQ(ExpectStop([&] { PopInclude(name, line, limit); }), "STACK UNDERFLOW\r\n");
+  for (int16_t i = 1; i <= 5; ++i) PushInclude("X.BI", i, 10);
 }
 
 TEST_F(IncludeStackTest, FramesComeBackInReverseOrderUnchanged) {
@@ -77,13 +80,6 @@ TEST_F(IncludeStackTest, FiveFramesFitAndASixthOverflows) {
   PopInclude(name, line, limit);
   EXPECT_EQ(name, "5");
   EXPECT_EQ(line, 5);
-}
-
-TEST_F(IncludeStackTest, PrintLineEndsTheTextWithCarriageReturnAndLineFeed) {
-  ::testing::internal::CaptureStdout();
-  PrintLine("Can't read : X.LST");
-  PrintLine("");
-  EXPECT_EQ(::testing::internal::GetCapturedStdout(), "Can't read : X.LST\r\n\r\n");
 }
 
 }  // namespace

@@ -1,11 +1,15 @@
-// The conversion of a compiler listing into the error report. Listed source
-// lines are counted per file, following the $INCLUDE metacommands in them;
-// each error line becomes one report line naming the file and line of the
-// source line listed last.
+// The conversion of a compiler listing into the error report (the listing's
+// shape is in listing_converter.h). Listed source lines are counted per
+// file, following the $INCLUDE metacommands in them; each error line
+// becomes one report line naming the file and line of the source line
+// listed last.
 #include "report/listing_converter.h"
 
 #include "platform/dos_services.h"
+#include "report/include_search.h"
 #include "report/include_stack.h"
+#include "report/listing_lines.h"
+#include "report/print_line.h"
 #include "report/report_file.h"
 
 namespace zel {
@@ -16,6 +20,10 @@ constexpr uint8_t errorMarker = 7;  // BEL
 constexpr uint16_t fullErrorLine = 79;
 constexpr uint16_t continuationColumn = 17;
 constexpr int16_t mainSourceLimit = 32767;
+
+// The listing's file record holds a 4 KB buffer: kept out of the stack,
+// under which the include files are counted with another one.
+TextFile listing;
 
 // Line numbers stop at the largest a frame can hold. The main source's limit
 // is that number too, so a longer main source is never taken for used up.
@@ -93,7 +101,6 @@ void ConvertListing(const NameText& reportName, const NameText& sourceName, cons
     ok = false;
     return;
   }
-  TextFile listing;
   if (OpenTextFile(listing, listingName) != dosOk) {
     LineText message = "Can't read : ";
     message.Append(listingName);

@@ -6,7 +6,8 @@
 #include <string>
 
 #include "platform/dos_services.h"
-#include "report/testdata/listing_fixture.h"
+#include "report/print_line.h"
+#include "support/listing_fixture.h"
 #include "support/program_end.h"
 
 namespace zel {

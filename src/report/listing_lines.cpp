@@ -1,7 +1,9 @@
-// The marks by which the converter knows the lines of a listing: the header
+// The marks by which the converter knows the lines of a listing (the shape
+// is written out above the converter, in listing_converter.h): the header
 // of a listed source line, blank bytes, and the page header.
+#include "report/listing_lines.h"
+
 #include "report/include_stack.h"
-#include "report/listing_converter.h"
 
 namespace zel {
 

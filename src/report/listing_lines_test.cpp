@@ -1,8 +1,10 @@
+#include "report/listing_lines.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "report/testdata/listing_fixture.h"
+#include "support/listing_fixture.h"
 
 namespace zel {
 namespace {

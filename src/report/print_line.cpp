@@ -1,4 +1,6 @@
-#include "report/include_stack.h"
+// The report module's console writer: its messages go to standard output.
+#include "report/print_line.h"
+
 #include "platform/text_file.h"
 
 namespace zel {

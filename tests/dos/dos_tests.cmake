@@ -41,7 +41,26 @@ set(objects ${ZEL_DOS_COMMON_OBJECTS})
 zel_dos_object(${CMAKE_CURRENT_LIST_DIR}/tools/command.cpp tools objects)
 zel_dos_program(tools/COMMAND.COM ${CMAKE_CURRENT_LIST_DIR}/tools/com.ld ${objects})
 list(APPEND ZEL_DOS_TOOL_FILES ${ZEL_DOS_DIR}/tools/COMMAND.COM)
+# ZELSTK.EXE: the driver with a process end that also reports the most
+# stack the run used, for the test of the deepest path.
+set(objects ${ZEL_DOS_OBJECTS})
+list(REMOVE_ITEM objects ${ZEL_DOS_DIR}/zel/src_platform_dos_end_program.cpp.o)
+zel_dos_object(${CMAKE_CURRENT_LIST_DIR}/tools/stack_report.cpp tools objects)
+zel_dos_program(tools/ZELSTK.EXE ${CMAKE_SOURCE_DIR}/src/platform/dos/zel.ld ${objects})
+list(APPEND ZEL_DOS_TOOL_FILES ${ZEL_DOS_DIR}/tools/ZELSTK.EXE)
 add_custom_target(zel_dos_tools ALL DEPENDS ${ZEL_DOS_TOOL_FILES})
+# ZELSTK.EXE takes the driver's objects, which the top directory makes.
+add_dependencies(zel_dos_tools zel_dos)
+
+# The most stack ZEL.EXE can use, from the call graph its compiler wrote:
+# it must fit the stack with room kept for assembly and interrupts.
+find_package(Python3 COMPONENTS Interpreter)
+if(Python3_FOUND)
+  add_test(NAME dos_stack_bound
+    COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_LIST_DIR}/stack_bound.py ${ZEL_DOS_DIR}/zel
+            ${ZEL_DOS_DIR}/ZEL.EXE.elf.map)
+  set_tests_properties(dos_stack_bound PROPERTIES LABELS dos)
+endif()
 
 find_program(ZEL_DOSBOX dosbox)
 if(NOT ZEL_DOSBOX)

@@ -32,7 +32,7 @@ driver=$dosdir/ZEL.EXE
 
 rm -rf "$work"
 mkdir -p "$work/c/TOOLS" "$work/c/RESULTS" "$work/d" "$work/z" "$work/home"
-cp "$dosdir"/tools/{RUNNER.EXE,BC.EXE,MASM.EXE,LINK.EXE,PROGRAM.BIN,PROGRAM.COM} "$work/c/TOOLS/"
+cp "$dosdir"/tools/{RUNNER.EXE,BC.EXE,MASM.EXE,LINK.EXE,PROGRAM.BIN,PROGRAM.COM,ZELSTK.EXE} "$work/c/TOOLS/"
 cp "$driver" "$work/c/TOOLS/ZEL.EXE"
 [ "$mode" = dosbox ] || cp "$dosdir/tools/COMMAND.COM" "$work/z/COMMAND.COM"
 batch=$work/c/BATCH.BAT
@@ -122,6 +122,10 @@ expect_content() {
 # same_line OTHER PREFIX: the line starting with PREFIX is in this case's
 # output and the same in the output of case OTHER.
 same_line() { echo "same $current $1 $2" >>"$checks"; }
+# expect_stack_below BYTES: the case runs ZELSTK.EXE, which ends its output
+# with the line "ZEL-STACK n", the most stack the run used; n must be below
+# BYTES. The line is left out of the output compared.
+expect_stack_below() { echo "stack $current $1" >>"$checks"; }
 # show_output: the output goes to the log (for figures, not compared).
 show_output() { echo "show $current" >>"$checks"; }
 
@@ -199,10 +203,15 @@ while read -r kind name path prefix; do
     output)
       got=$(result "$name.OUT")
       if [ -z "$got" ]; then fail "$name" "no output recorded"; continue; fi
-      if ! cmp -s "$got" "$work/$name.expected"; then
+      if ! cmp -s <(grep -av '^ZEL-STACK ' "$got") "$work/$name.expected"; then
         fail "$name" "output differs (expected, then got; ^M is CR):"
-        diff <(cat -A "$work/$name.expected") <(cat -A "$got") || true
+        diff <(cat -A "$work/$name.expected") <(grep -av '^ZEL-STACK ' "$got" | cat -A) || true
       fi ;;
+    stack)
+      used=$(grep -a '^ZEL-STACK ' "$(result "$name.OUT")" | tr -dc '0-9')
+      if [ -z "$used" ]; then fail "$name" "no stack figure"; continue; fi
+      echo "$name: $used bytes of stack used (limit $path)"
+      [ "$used" -lt "$path" ] || fail "$name" "$used bytes of stack used, not below $path" ;;
     file)
       [ -e "$work/$path" ] || fail "$name" "$path is missing" ;;
     content)

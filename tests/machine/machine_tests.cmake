@@ -5,7 +5,10 @@ if(NOT ZEL_MACHINE)
   return()
 endif()
 
-file(GLOB ZEL_MACHINE_UNIT_TESTS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/platform/machine/*_test.cpp)
+set(ZEL_MACHINE_UNIT_TESTS
+  ${CMAKE_SOURCE_DIR}/src/platform/machine/dos_kernel_test.cpp
+  ${CMAKE_SOURCE_DIR}/src/platform/machine/exe_image_test.cpp
+  ${CMAKE_SOURCE_DIR}/src/platform/machine/memory_arena_test.cpp)
 add_executable(zel_machine_tests ${ZEL_MACHINE_UNIT_TESTS}
   ${CMAKE_CURRENT_SOURCE_DIR}/support/posix/dos_sandbox.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/support/sandbox_files.cpp
@@ -13,7 +16,7 @@ add_executable(zel_machine_tests ${ZEL_MACHINE_UNIT_TESTS}
   ${CMAKE_CURRENT_SOURCE_DIR}/support/end_program_for_tests.cpp)
 target_include_directories(zel_machine_tests PRIVATE ${CMAKE_SOURCE_DIR}/src ${CMAKE_CURRENT_SOURCE_DIR}
                            ${CMAKE_SOURCE_DIR}/src/platform/${ZEL_HOST})
-target_link_libraries(zel_machine_tests PRIVATE "$<LINK_GROUP:RESCAN,zel_core,zel_platform>" ${ZEL_GTEST_MAIN})
+target_link_libraries(zel_machine_tests PRIVATE zel_core zel_platform ${ZEL_GTEST_MAIN})
 target_compile_definitions(zel_machine_tests PRIVATE ZEL_TOOLS_DIR="${ZEL_TOOLS_PATH}")
 gtest_discover_tests(zel_machine_tests ${ZEL_DISCOVERY})
 

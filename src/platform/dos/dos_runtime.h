@@ -11,18 +11,21 @@
 extern "C" {
 // Set by the start-up code.
 extern uint16_t zelProgramSegment;
-// Ends of the data segment, from the linker script.
+// The stack's ends, from the linker script. The start-up code fills the
+// stack with stackPattern.
+extern uint8_t __stack_bottom[];
 extern uint8_t __stack_top[];
 // INT 21h AX=4B00h; AX in the low word, the carry flag in bit 16.
 uint32_t ZelExec(uint16_t pathOffset, uint16_t blockOffset);
 // The driver's critical-error handler (in the code segment).
 void ZelCriticalError();
-// The entry that the start-up code calls.
-[[noreturn]] void ZelDosMain();
 }
 
 namespace zel {
 namespace dos {
+
+// The byte the start-up code fills the stack with.
+constexpr uint8_t stackPattern = 0xA5;
 
 // The data segment (DS = SS = ES while the driver runs).
 inline uint16_t DataSegment() {

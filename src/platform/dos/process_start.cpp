@@ -2,8 +2,8 @@
 // program segment prefix, the end of its memory block, the command tail,
 // its own file path), its critical-error handler, and the interrupt vectors
 // it exchanges around each child.
-#include "driver/program_flow.h"
 #include "platform/dos/dos_runtime.h"
+#include "platform/platform_start.h"
 #include "platform/dos/program_start.h"
 
 namespace zel {
@@ -60,12 +60,14 @@ FarPointer HeapTop() { return FarPointer{dos::DataSegment(), dos::OffsetOf(__sta
 
 uint16_t BlockEndAtStart() { return blockEndAtStart; }
 
-}  // namespace zel
-
-extern "C" void ZelDosMain() {
+// DOS gives the command tail and the program's path in the prefix and the
+// environment, not as arguments.
+bool StartPlatform(int, char**) {
   // The word at offset 2 of the prefix is the segment after the block.
-  zel::blockEndAtStart = zel::dos::FarWord(zelProgramSegment, 2);
-  zel::dos::KeepCommandLine();
-  zel::TakeOverVectors();
-  zel::RunDriver();
+  blockEndAtStart = dos::FarWord(zelProgramSegment, 2);
+  dos::KeepCommandLine();
+  TakeOverVectors();
+  return true;
 }
+
+}  // namespace zel

@@ -18,6 +18,11 @@ zel_start:
         subw    %di, %cx
         xorb    %al, %al
         rep stosb
+        movw    $__stack_bottom, %di    // the stack is filled with a pattern, so
+        movw    $__stack_top, %cx       // that a test can see how deep it went
+        subw    %di, %cx
+        movb    $0xA5, %al
+        rep stosb
         movw    %dx, zelProgramSegment
         movl    $__init_array_start, %esi   // global constructors
 1:      cmpl    $__init_array_end, %esi
@@ -27,7 +32,9 @@ zel_start:
         popl    %esi
         addl    $4, %esi
         jmp     1b
-2:      calll   ZelDosMain              // does not return
+2:      pushl   $0                      // main(0, 0): DOS gives no argument vector
+        pushl   $0
+        calll   main                    // the driver's does not return
         movw    $0x4C10, %ax
         int     $0x21
 

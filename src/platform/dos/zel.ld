@@ -62,6 +62,7 @@ SECTIONS
   }
   .stack (NOLOAD) : ALIGN(16)
   {
+    __stack_bottom = .;
     . += STACK_SIZE;
     __stack_top = .;
   }

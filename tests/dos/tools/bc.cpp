@@ -61,10 +61,14 @@ Text FindInclude(const Text& name) {
   }
 }
 
+// The main source and five levels of includes below it, as deep as the
+// driver's report follows them.
+constexpr int listedLevels = 6;
+
 void ListFile(const Text& name, int depth) {
-  static uint8_t bytes[4][2048];
+  static uint8_t bytes[listedLevels][2048];
   uint16_t length = 0;
-  if (depth >= 4 || !tool::ReadFile(name, bytes[depth], sizeof bytes[depth], length)) return;
+  if (depth >= listedLevels || !tool::ReadFile(name, bytes[depth], sizeof bytes[depth], length)) return;
   uint16_t position = 0;
   Text line;
   while (tool::NextLine(bytes[depth], length, position, line)) {
@@ -93,7 +97,7 @@ void ListFile(const Text& name, int depth) {
 
 }  // namespace
 
-extern "C" void ZelDosMain() {
+int main() {
   Text tail = tool::Tail();
   tool::Say("BC tail=[");
   tool::Say(tail);

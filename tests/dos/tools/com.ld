@@ -28,6 +28,7 @@ SECTIONS
   }
   .stack (NOLOAD) : ALIGN(16)
   {
+    __stack_bottom = .;
     . += 0x1000;
     __stack_top = .;
   }

@@ -200,7 +200,7 @@ void RunCommand(const Text& command) {
 
 }  // namespace
 
-extern "C" void ZelDosMain() {
+int main() {
   Text tail = tool::Tail();
   uint16_t start = SkipBlanks(tail, 1);
   Text upper = UpperCased(tail.Slice(start, static_cast<uint16_t>(start + 1)));

@@ -28,7 +28,7 @@ Text WithExtension(const Text& name, const char* extension) {
 
 }  // namespace
 
-extern "C" void ZelDosMain() {
+int main() {
   Text tail = tool::Tail();
   tool::Say("LINK tail=[");
   tool::Say(tail);

@@ -3,7 +3,7 @@
 // otherwise it writes NAME.OBJ.
 #include "tool.h"
 
-extern "C" void ZelDosMain() {
+int main() {
   tool::Text tail = tool::Tail();
   tool::Say("MASM tail=[");
   tool::Say(tail);

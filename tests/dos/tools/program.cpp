@@ -20,7 +20,7 @@ void SayHex(uint16_t value) {
 
 }  // namespace
 
-extern "C" void ZelDosMain() {
+int main() {
   tool::Text tail = tool::Tail();
   tool::Say("PROGRAM tail=[");
   tool::Say(tail);

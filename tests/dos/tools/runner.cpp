@@ -43,7 +43,7 @@ void AppendNumber(tool::Text& text, uint16_t number) {
 
 }  // namespace
 
-extern "C" void ZelDosMain() {
+int main() {
   tool::Text tail = tool::Tail();
   uint16_t first = SkipBlanks(tail, 1);
   uint16_t firstEnd = ItemEnd(tail, first);

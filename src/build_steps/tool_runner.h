@@ -1,7 +1,7 @@
 // Running a tool: the echo, the launch, and every failure turned into the
 // end of the run.
-#ifndef ZEL_BUILD_TOOL_RUNNER_H
-#define ZEL_BUILD_TOOL_RUNNER_H
+#ifndef ZEL_BUILD_STEPS_TOOL_RUNNER_H
+#define ZEL_BUILD_STEPS_TOOL_RUNNER_H
 
 #include "common/bounded_string.h"
 

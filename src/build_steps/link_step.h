@@ -1,6 +1,6 @@
 // Linking every object through the response file ZEL.$$$.
-#ifndef ZEL_BUILD_LINK_STEP_H
-#define ZEL_BUILD_LINK_STEP_H
+#ifndef ZEL_BUILD_STEPS_LINK_STEP_H
+#define ZEL_BUILD_STEPS_LINK_STEP_H
 
 namespace zel {
 

@@ -1,16 +1,18 @@
-// The host's program entry: set up the DOS view, then run the driver. The
-// items come from the command line exactly as Windows keeps it, since DOS
-// splits it at blanks with no quoting.
+// The start of the Win32 backend. The command-line items come from the
+// command line exactly as Windows keeps it, since DOS splits it at blanks
+// with no quoting; the C runtime's own split of it is not used.
+#include "platform/platform_start.h"
+
 #include <windows.h>
 // windows.h names its own WriteConsole; the driver's console keeps its name.
 #undef WriteConsole
 
 #include <string>
 
-#include "driver/program_flow.h"
-#include "platform/dos_services.h"
 #include "platform/text_file.h"
 #include "platform/win32/host.h"
+
+namespace zel {
 
 namespace {
 
@@ -29,16 +31,15 @@ std::string CommandTail() {
 
 }  // namespace
 
-int main() {
+bool StartPlatform(int, char**) {
   std::string tail = CommandTail();
   char name[] = "zel";
   char* argv[] = {name, &tail[0], nullptr};
   std::string error;
-  if (!zel::host::StartHost(2, argv, error)) {
-    // Nothing of the driver has run: say why, and end as its own errors do.
-    zel::WriteConsole(error.c_str());
-    zel::WriteConsoleLineEnd();
-    zel::EndProgram(10000);
-  }
-  zel::RunDriver();
+  if (host::StartHost(2, argv, error)) return true;
+  WriteConsole(error.c_str());
+  WriteConsoleLineEnd();
+  return false;
 }
+
+}  // namespace zel

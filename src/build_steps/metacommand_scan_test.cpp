@@ -1,11 +1,11 @@
 // The leading block of a BASIC source and the $USES / $OPTION texts in it.
-#include "build/metacommand_scan.h"
+#include "build_steps/metacommand_scan.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "driver/driver_test_fixture.h"
+#include "support/driver_test_fixture.h"
 
 namespace zel {
 namespace testing {

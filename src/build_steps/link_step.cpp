@@ -1,10 +1,10 @@
-#include "build/link_step.h"
+#include "build_steps/link_step.h"
 
-#include "build/file_removal.h"
-#include "build/tool_runner.h"
+#include "build_steps/file_removal.h"
+#include "build_steps/tool_runner.h"
 #include "common/driver_state.h"
 #include "common/exit_codes.h"
-#include "driver/program_flow.h"
+#include "driver/program_end.h"
 #include "platform/text_file.h"
 
 namespace zel {
@@ -12,6 +12,10 @@ namespace zel {
 namespace {
 
 constexpr uint16_t responseLineLimit = 80;
+
+// The response file's record holds a 4 KB buffer: kept out of the stack,
+// which the linker's run and its failure go on to use.
+TextFile responseFile;
 
 void WriteEntryPath(TextFile& response, const SourceEntry& entry) {
   WriteText(response, entry.directoryPart);
@@ -39,7 +43,7 @@ void WriteLibrariesAndOptions(TextFile& response) {
 }  // namespace
 
 void LinkProgram() {
-  TextFile response;
+  TextFile& response = responseFile;
   if (CreateTextFile(response, "ZEL.$$$") != 0) FatalExit("Unable to open tempfile", haltDriverError);
   int16_t count = driverState.sourceCount;
   for (int16_t i = 1; i <= count; ++i) {

@@ -1,8 +1,8 @@
 // A fixture for the driver's unit tests: a sandbox mounted as C: with the
 // DOS view started in C:\WORK, a fresh DriverState, PATH and LIB emptied,
 // and helpers to catch the end of the run and to show the state as text.
-#ifndef ZEL_DRIVER_DRIVER_TEST_FIXTURE_H
-#define ZEL_DRIVER_DRIVER_TEST_FIXTURE_H
+#ifndef ZEL_TESTS_SUPPORT_DRIVER_TEST_FIXTURE_H
+#define ZEL_TESTS_SUPPORT_DRIVER_TEST_FIXTURE_H
 
 #include <gtest/gtest.h>
 
@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "common/driver_state.h"
+#include "driver/program_flow.h"
 #include "support/dos_sandbox.h"
 #include "support/program_end.h"
 
@@ -42,11 +43,11 @@ class DriverTest : public ::testing::Test {
     ResetDriverState();
   }
 
+  // The driver's own start-up, from a state with nothing left of an
+  // earlier test.
   static void ResetDriverState() {
     driverState = DriverState();
-    driverState.linkWanted = true;
-    driverState.checkDates = true;
-    driverState.startDirectory = "C:\\WORK";
+    StartDriverState();
   }
 
   // Files and directories below the sandbox root (C:\).

@@ -1,9 +1,10 @@
-// The driver's test for a plain file, and the removal of files it made.
-#include "build/file_removal.h"
+// What counts as a file for the build steps (hidden, system and read-only
+// files do; directories do not), and a removal that never fails the run.
+#include "build_steps/file_removal.h"
 
 #include <gtest/gtest.h>
 
-#include "driver/driver_test_fixture.h"
+#include "support/driver_test_fixture.h"
 #include "platform/dos_services.h"
 #include "platform/text_file.h"
 

@@ -1,8 +1,8 @@
 // Small listings for the report tests, written line by line: listed source
 // lines, error lines, page headers, and a sandbox set up as a compile sees
 // it (drive C: with the source's directory C:\WORK current).
-#ifndef ZEL_REPORT_TESTDATA_LISTING_FIXTURE_H
-#define ZEL_REPORT_TESTDATA_LISTING_FIXTURE_H
+#ifndef ZEL_TESTS_SUPPORT_LISTING_FIXTURE_H
+#define ZEL_TESTS_SUPPORT_LISTING_FIXTURE_H
 
 #include <gtest/gtest.h>
 

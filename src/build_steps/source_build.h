@@ -1,6 +1,6 @@
 // Bringing one entry of the source table up to date.
-#ifndef ZEL_BUILD_SOURCE_BUILD_H
-#define ZEL_BUILD_SOURCE_BUILD_H
+#ifndef ZEL_BUILD_STEPS_SOURCE_BUILD_H
+#define ZEL_BUILD_STEPS_SOURCE_BUILD_H
 
 #include "common/bounded_string.h"
 #include "common/source_entry.h"

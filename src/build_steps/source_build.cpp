@@ -1,11 +1,11 @@
-#include "build/source_build.h"
+#include "build_steps/source_build.h"
 
-#include "build/file_removal.h"
-#include "build/metacommand_scan.h"
-#include "build/tool_runner.h"
+#include "build_steps/file_removal.h"
+#include "build_steps/metacommand_scan.h"
+#include "build_steps/tool_runner.h"
 #include "common/driver_state.h"
 #include "common/exit_codes.h"
-#include "driver/program_flow.h"
+#include "driver/program_end.h"
 #include "platform/dos_services.h"
 #include "platform/text_file.h"
 
@@ -16,6 +16,10 @@ namespace {
 // A DOS command tail holds 126 bytes, always enough for the two name parts,
 // the separators and the 80 bytes of compileOptions.
 using CommandTail = BoundedString<126>;
+
+// The records of the two files the date test opens, each with a 4 KB
+// buffer: kept out of the stack, which DOS keeps small.
+TextFile dateTestFiles[2];
 
 NameText WithExtension(const NamePart& name, const char* extension) {
   NameText result = name;
@@ -88,9 +92,9 @@ void BuildSource(SourceEntry entry) {
 }
 
 bool IsOutOfDate(const DosName& objectName, const DosName& sourceName) {
-  TextFile object;
+  TextFile& object = dateTestFiles[0];
+  TextFile& source = dateTestFiles[1];
   if (OpenTextFile(object, objectName) != 0) return true;  // missing: build it
-  TextFile source;
   if (OpenTextFile(source, sourceName) != 0) {
     CloseTextFile(object);
     return false;

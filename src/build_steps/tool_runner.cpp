@@ -1,9 +1,9 @@
-#include "build/tool_runner.h"
+#include "build_steps/tool_runner.h"
 
-#include "build/file_removal.h"
+#include "build_steps/file_removal.h"
 #include "common/driver_state.h"
 #include "common/exit_codes.h"
-#include "driver/program_flow.h"
+#include "driver/program_end.h"
 #include "launch/process_launch.h"
 #include "platform/dos_services.h"
 #include "platform/text_file.h"

@@ -1,8 +1,8 @@
-#include "build/metacommand_scan.h"
+#include "build_steps/metacommand_scan.h"
 
 #include "common/exit_codes.h"
 #include "driver/argument_scanner.h"
-#include "driver/program_flow.h"
+#include "driver/program_end.h"
 #include "launch/text_helpers.h"
 #include "platform/text_file.h"
 
@@ -19,6 +19,10 @@ void ScanAfterKeyword(const LineText& line, const char* keyword, uint16_t keywor
   ScanArguments(arguments);
 }
 
+// The source's file record holds a 4 KB buffer: kept out of the stack, on
+// which the scanner and the searches it makes for each name go on.
+TextFile scannedSource;
+
 // Lines that may stand in the leading block of a source: blank lines,
 // comments, and statements such as REM, DECLARE, DEFINT or DIM.
 bool KeepsBlockGoing(uint8_t firstByte) {
@@ -28,7 +32,7 @@ bool KeepsBlockGoing(uint8_t firstByte) {
 }  // namespace
 
 void ScanMetacommands(const NameText& fileName) {
-  TextFile source;
+  TextFile& source = scannedSource;
   if (OpenTextFile(source, fileName) != 0) {
     LineText message = "Can't read : ";
     message.Append(fileName);

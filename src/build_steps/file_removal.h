@@ -1,6 +1,6 @@
 // The driver's test for a plain file, and the removal of files it made.
-#ifndef ZEL_BUILD_FILE_REMOVAL_H
-#define ZEL_BUILD_FILE_REMOVAL_H
+#ifndef ZEL_BUILD_STEPS_FILE_REMOVAL_H
+#define ZEL_BUILD_STEPS_FILE_REMOVAL_H
 
 #include "common/bounded_string.h"
 

@@ -1,4 +1,4 @@
-#include "build/file_removal.h"
+#include "build_steps/file_removal.h"
 
 #include "platform/dos_services.h"
 

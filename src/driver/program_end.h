@@ -1,0 +1,24 @@
+// The ends of the run: the usage text, the fatal end, and the way back to
+// the directory the driver started in.
+#ifndef ZEL_DRIVER_PROGRAM_END_H
+#define ZEL_DRIVER_PROGRAM_END_H
+
+#include <stdint.h>
+
+#include "common/bounded_string.h"
+
+namespace zel {
+
+// Prints the message (after an empty line) when it is not empty, returns to
+// the start directory and ends the process with the status.
+[[noreturn]] void FatalExit(const LineText& message, uint16_t status);
+
+// Prints the banner and the usage text and ends with status 10000.
+[[noreturn]] void ShowUsage();
+
+// Makes the drive and directory of startDirectory current again.
+void ReturnToStartDirectory();
+
+}  // namespace zel
+
+#endif
