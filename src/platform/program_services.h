@@ -74,7 +74,8 @@ struct DirectoryEntry {
 };
 // The entries matching a name (wildcards allowed in its last component)
 // and an attribute mask, in a fixed order: "." and ".." first where they
-// are asked for, then by name. dosNoMoreFiles when nothing matches.
+// are asked for, then directories, then files, each by name.
+// dosNoMoreFiles when nothing matches.
 uint16_t ListEntries(const DosName& pattern, uint8_t mask, std::vector<DirectoryEntry>& entries);
 
 // True when the drive letter (upper case) names a drive of the view.

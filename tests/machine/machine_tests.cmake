@@ -35,3 +35,36 @@ if(TARGET zel_dos_tools)
     endforeach()
   endforeach()
 endif()
+
+# The service probes: small DOS programs (NASM) that print what each DOS
+# function gives back, run in DOSBox and in the machine with the outputs
+# compared (tests/machine/run_probes.sh).
+find_program(ZEL_NASM nasm)
+if(NOT ZEL_NASM)
+  message(STATUS "nasm not found: the machine's service probes are left out")
+  return()
+endif()
+set(ZEL_PROBE_DIR ${CMAKE_CURRENT_SOURCE_DIR}/machine/probes)
+set(ZEL_PROBE_OUT ${CMAKE_BINARY_DIR}/machine-probes)
+set(ZEL_PROBE_FILES)
+foreach(probe bios child dirs exec files find memory system)
+  string(TOUPPER ${probe} name)
+  set(file ${ZEL_PROBE_OUT}/${name}.COM)
+  if(probe STREQUAL "child")
+    set(file ${ZEL_PROBE_OUT}/CHILD.BIN)  # started by EXEC, not on its own
+  endif()
+  add_custom_command(OUTPUT ${file}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${ZEL_PROBE_OUT}
+    COMMAND ${ZEL_NASM} -f bin -I ${ZEL_PROBE_DIR}/ -o ${file} ${ZEL_PROBE_DIR}/${probe}.asm
+    DEPENDS ${ZEL_PROBE_DIR}/${probe}.asm ${ZEL_PROBE_DIR}/probe.inc
+    COMMENT "DOS: assembling the probe ${probe}"
+    VERBATIM)
+  list(APPEND ZEL_PROBE_FILES ${file})
+endforeach()
+add_custom_target(zel_machine_probes ALL DEPENDS ${ZEL_PROBE_FILES})
+if(ZEL_DOSBOX)
+  add_test(NAME machine_probes
+    COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/machine/run_probes.sh ${ZEL_PROBE_OUT}
+            ${CMAKE_BINARY_DIR}/machine-runs/probes ${CMAKE_BINARY_DIR})
+  set_tests_properties(machine_probes PROPERTIES LABELS "machine;dos" TIMEOUT 120)
+endif()

@@ -48,9 +48,9 @@ void WriteString(DosKernel& dos) {
 }  // namespace
 
 uint16_t EquipmentWord() {
-  // A diskette drive, the coprocessor (the processor has an x87), an 80x25
-  // colour display.
-  return 0x0023;
+  // The coprocessor (the processor has an x87) and an 80x25 colour
+  // display; no diskette drive, serial port, printer or mouse.
+  return 0x0022;
 }
 
 void AdvanceCursor(DosKernel& dos, uint8_t byte) {
@@ -111,7 +111,7 @@ void VideoCall(DosKernel& dos) {
     case 0x13: return WriteString(dos);
     case 0x1A:
       if (dos.Al() != 0x00) return dos.NotProvided(0x10);
-      dos.SetAl(0x1A);
+      dos.Set(Register::ax, 0x001A);
       dos.Set(Register::bx, 0x0008);  // VGA with a colour display
       return;
     default: return dos.NotProvided(0x10);

@@ -247,6 +247,16 @@ void DosKernel::EndProgram(uint8_t code, uint8_t how) {
   currentPsp = parent.psp;
   dta = ending.parentDta;
   throughFrame_ = false;  // the parent goes on where its EXEC returns
+  const KeptRegisters& kept = ending.parentRegisters;
+  Set(Register::ax, kept.ax);
+  Set(Register::bx, kept.bx);
+  Set(Register::cx, kept.cx);
+  Set(Register::dx, kept.dx);
+  Set(Register::si, kept.si);
+  Set(Register::di, kept.di);
+  Set(Register::bp, kept.bp);
+  Set(Register::ds, kept.ds);
+  Set(Register::es, kept.es);
   Set(Register::ss, memory.Word(parent.psp, 0x30));
   Set(Register::sp, memory.Word(parent.psp, 0x2E));
   Set(Register::cs, memory.Word(0x22 * 4 + 2));

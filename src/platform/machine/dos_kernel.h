@@ -47,11 +47,17 @@ struct CallerReturn {
   uint16_t cs, ip, flags, ss, sp;
 };
 
+// The registers DOS 3 and later give back to a program after its EXEC.
+struct KeptRegisters {
+  uint16_t ax, bx, cx, dx, si, di, bp, ds, es;
+};
+
 struct Process {
   uint16_t psp;
   std::string path;         // the full DOS path, for messages
   uint16_t resumeFlags;     // the parent's flags after its EXEC
   FarAddress parentDta;     // the parent's transfer area, given back at the end
+  KeptRegisters parentRegisters;
 };
 
 // A search of find-first kept for find-next: the transfer area holds its

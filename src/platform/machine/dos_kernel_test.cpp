@@ -238,7 +238,7 @@ TEST_F(DosKernelTest, FindFirstAndNextGoThroughTheTransferArea) {
     names += dos.memory.Byte(Linear(psp, 0x400 + 0x15)) == attrDirectory ? "/ " : " ";
     Call({0x4F00});
   }
-  EXPECT_EQ(names, "./ ../ A.BAS B.BAS C.TXT PROG.COM SUB/ ");
+  EXPECT_EQ(names, "./ ../ SUB/ A.BAS B.BAS C.TXT PROG.COM ");
   Call({0x4E00, 0, 0, Put("NOSUCH\\*.*")});
   EXPECT_EQ(Ax(), dosPathNotFound);
 }

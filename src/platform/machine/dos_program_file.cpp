@@ -47,21 +47,36 @@ bool IsWindowsProgram(const DosName& path, const uint8_t* start, uint32_t got) {
          header[offset + 3] == 0;
 }
 
-}  // namespace
+// What the first bytes of a file say it is.
+enum class Kind { dos, windows, host, other };
 
-bool IsDosProgram(const DosName& path) {
+Kind KindOf(const DosName& path, bool& readable) {
   int32_t handle = 0;
-  if (OpenReadHandle(path, handle) != dosOk) return false;
+  readable = OpenReadHandle(path, handle) == dosOk;
+  if (!readable) return Kind::other;
   uint8_t start[probeBytes];
   uint32_t got = ReadStart(handle, start, probeBytes);
   CloseHandle(handle);
   if (got >= 2 && ((start[0] == 'M' && start[1] == 'Z') || (start[0] == 'Z' && start[1] == 'M'))) {
-    return !IsWindowsProgram(path, start, got);
+    return IsWindowsProgram(path, start, got) ? Kind::windows : Kind::dos;
   }
-  if (!EndsWithCom(path)) return false;
   bool elf = got >= 4 && start[0] == 0x7F && start[1] == 'E' && start[2] == 'L' && start[3] == 'F';
   bool script = got >= 2 && start[0] == '#' && start[1] == '!';
-  return !elf && !script;
+  return elf || script ? Kind::host : Kind::other;
+}
+
+}  // namespace
+
+bool IsDosProgram(const DosName& path) {
+  bool readable = false;
+  Kind kind = KindOf(path, readable);
+  return kind == Kind::dos || (kind == Kind::other && readable && EndsWithCom(path));
+}
+
+bool IsHostProgram(const DosName& path) {
+  bool readable = false;
+  Kind kind = KindOf(path, readable);
+  return kind == Kind::host || kind == Kind::windows;
 }
 
 }  // namespace zel

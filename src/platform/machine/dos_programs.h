@@ -18,6 +18,11 @@ namespace zel {
 // that is no host program (neither ELF nor a script starting "#!").
 bool IsDosProgram(const DosName& path);
 
+// True for a file that only the host can run: ELF, a script starting
+// "#!", a Windows program. A DOS program EXECs every other file in the
+// machine, as DOS loads any file it is given.
+bool IsHostProgram(const DosName& path);
+
 // Runs the program in the machine with the command tail given (cut to 126
 // bytes) and waits for its end, as ExecuteProgram runs a host child: 0 with
 // the completion value set (low byte the exit code, high byte how it ended;

@@ -255,7 +255,7 @@ void SeekCall(DosKernel& dos) {
 uint16_t DeviceInformation(const OpenFile& file) {
   switch (file.kind) {
     case FileKind::console: case FileKind::consoleErrors: return 0x80D3;  // console in and out, special, no end
-    case FileKind::null: return file.name == "NUL" ? 0x80C4 : 0x80C0;
+    case FileKind::null: return file.name == "NUL" ? 0x8084 : 0x80C0;  // NUL: always at its end
     case FileKind::file: break;
   }
   uint16_t info = static_cast<uint16_t>(file.drive - 'A') & 0x3F;
@@ -303,8 +303,8 @@ void ControlCall(DosKernel& dos) {
     case 0x07:
       dos.SetAl(0xFF);
       return dos.Succeed();
-    case 0x0A:
-      dos.Set(Register::dx, file->IsDevice() ? 0 : 0);
+    case 0x0A:  // a local handle
+      dos.Set(Register::dx, 0);
       return dos.Succeed();
     default:  // the driver-level controls (02h-05h)
       return dos.Fail(dosInvalidFunction);
@@ -328,6 +328,7 @@ void ForceDuplicateCall(DosKernel& dos) {
   uint32_t targetEntry = dos.HandleEntry(target);
   if (dos.FileOf(handle) == nullptr || targetEntry == 0) return dos.Fail(dosInvalidHandle);
   uint8_t entry = dos.memory.Byte(dos.HandleEntry(handle));
+  dos.Set(Register::ax, target);  // what DOS leaves in AX
   if (handle == target) return dos.Succeed();
   uint8_t old = dos.memory.Byte(targetEntry);
   if (old != closedHandle) dos.files.Release(old);

@@ -281,13 +281,13 @@ uint16_t DosKernel::Start(const std::string& path, const std::string& tail) {
     // The program cannot start, as DOS's EXEC fails; what is wrong with the
     // file itself is worth saying.
     if (error == dosBadFormat || error == dosNotEnoughMemory || error == dosArenaTrashed) {
-      processes_.push_back(Process{0, path, 0, dta});
+      processes_.push_back(Process{0, path, 0, dta, KeptRegisters{}});
       Report(std::string("cannot be loaded: ") + DosErrorText(error));
       processes_.clear();
     }
     return error;
   }
-  processes_.push_back(Process{psp, path, 0x0202, dta});
+  processes_.push_back(Process{psp, path, 0x0202, dta, KeptRegisters{}});
   currentPsp = psp;
   dta = FarAddress{psp, 0x80};
   return dosOk;
@@ -300,7 +300,7 @@ uint16_t DosKernel::StartChild(const DosName& path, uint32_t block) {
   FarAddress secondAddress{memory.Word(block + 12), memory.Word(block + 10)};
   uint8_t tail128[128];
   memory.Read(tailAddress.Linear(), tail128, 128);
-  if (!IsDosProgram(path)) {
+  if (IsHostProgram(path)) {
     // A host program: started by the platform as the driver starts one,
     // with the tail's text up to its CR.
     LineText text;
@@ -320,6 +320,8 @@ uint16_t DosKernel::StartChild(const DosName& path, uint32_t block) {
   std::vector<std::string> strings =
       StringsAt(memory, environment != 0 ? environment : memory.Word(currentPsp, 0x2C));
   CallerReturn back = Caller();
+  KeptRegisters kept{Get(Register::ax), Get(Register::bx), Get(Register::cx), Get(Register::dx), Get(Register::si),
+                     Get(Register::di), Get(Register::bp), Get(Register::ds), Get(Register::es)};
   uint16_t parent = currentPsp;
   uint16_t psp = 0;
   uint16_t error = Load(path, EnvironmentBlock(strings, fullPath), tail128, firstFcb, secondFcb, parent, psp);
@@ -332,7 +334,7 @@ uint16_t DosKernel::StartChild(const DosName& path, uint32_t block) {
   memory.SetWord(psp, 0x0C, back.cs);
   memory.SetWord(0x22 * 4, back.ip);
   memory.SetWord(0x22 * 4 + 2, back.cs);
-  processes_.push_back(Process{psp, fullPath, back.flags, dta});
+  processes_.push_back(Process{psp, fullPath, back.flags, dta, kept});
   currentPsp = psp;
   dta = FarAddress{psp, 0x80};
   memory.Publish();

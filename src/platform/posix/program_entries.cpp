@@ -248,6 +248,9 @@ uint16_t ListEntries(const DosName& pattern, uint8_t mask, std::vector<Directory
     }
   }
   if (wanted == "." || wanted == "..") return entries.empty() ? dosNoMoreFiles : dosOk;
+  // A host directory keeps no order of its own: directories come first,
+  // then files, each by name, as DOSBox lists a mounted directory.
+  size_t firstFile = entries.size();
   for (const auto& name : VisibleNames(where.hostDir)) {
     if (!host::WildcardMatches(wanted, name.first)) continue;
     std::string hostPath = where.hostDir + "/" + name.second;
@@ -256,7 +259,12 @@ uint16_t ListEntries(const DosName& pattern, uint8_t mask, std::vector<Directory
     if (stat(hostPath.c_str(), &info) != 0 || !host::Attributes(hostPath, attributes)) continue;
     if (!S_ISDIR(info.st_mode) && !S_ISREG(info.st_mode)) continue;
     if (!MaskAdmits(attributes, mask)) continue;
-    entries.push_back(EntryOf(name.first, info, attributes));
+    DirectoryEntry entry = EntryOf(name.first, info, attributes);
+    if (S_ISDIR(info.st_mode)) {
+      entries.insert(entries.begin() + static_cast<long>(firstFile++), entry);
+    } else {
+      entries.push_back(entry);
+    }
   }
   return entries.empty() ? dosNoMoreFiles : dosOk;
 }
