@@ -8,9 +8,12 @@ endif()
 set(ZEL_MACHINE_UNIT_TESTS
   ${CMAKE_SOURCE_DIR}/src/platform/machine/dos_kernel_test.cpp
   ${CMAKE_SOURCE_DIR}/src/platform/machine/exe_image_test.cpp
+  ${CMAKE_SOURCE_DIR}/src/platform/machine/machine_test.cpp
   ${CMAKE_SOURCE_DIR}/src/platform/machine/memory_arena_test.cpp)
 add_executable(zel_machine_tests ${ZEL_MACHINE_UNIT_TESTS}
+  ${CMAKE_CURRENT_SOURCE_DIR}/support/dos_test_helpers.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/support/posix/dos_sandbox.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/support/posix/host_helpers.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/support/sandbox_files.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/support/scoped_environment.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/support/end_program_for_tests.cpp)
@@ -19,6 +22,24 @@ target_include_directories(zel_machine_tests PRIVATE ${CMAKE_SOURCE_DIR}/src ${C
 target_link_libraries(zel_machine_tests PRIVATE zel_core zel_platform ${ZEL_GTEST_MAIN})
 target_compile_definitions(zel_machine_tests PRIVATE ZEL_TOOLS_DIR="${ZEL_TOOLS_PATH}")
 gtest_discover_tests(zel_machine_tests ${ZEL_DISCOVERY})
+
+# End-to-end: dosrun and zel with DOS programs written byte by byte and
+# with the 16-bit test tools.
+if(TARGET zel_dos_tools)
+  add_executable(zel_machine_e2e_tests
+    ${CMAKE_CURRENT_SOURCE_DIR}/machine/e2e/dosrun_test.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/machine/e2e/machine_faults_test.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/machine/e2e/machine_fixture.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/e2e/zel_runner.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/e2e/posix/zel_runner_host.cpp)
+  target_include_directories(zel_machine_e2e_tests PRIVATE ${CMAKE_SOURCE_DIR}/src ${CMAKE_CURRENT_SOURCE_DIR})
+  target_link_libraries(zel_machine_e2e_tests PRIVATE ${ZEL_GTEST_MAIN})
+  target_compile_definitions(zel_machine_e2e_tests PRIVATE
+    ZEL_BINARY="$<TARGET_FILE:zel>" DOSRUN_BINARY="$<TARGET_FILE:dosrun>"
+    ZEL_TOOLS_DIR="${CMAKE_BINARY_DIR}/tools" ZEL_DOS_TOOLS_DIR="${ZEL_DOS_DIR}/tools")
+  add_dependencies(zel_machine_e2e_tests zel dosrun zel_dos_tools ${ZEL_TOOL_TARGETS})
+  gtest_discover_tests(zel_machine_e2e_tests ${ZEL_DISCOVERY})
+endif()
 
 # The DOS cases of tests/dos/cases, run on this host with the 16-bit test
 # tools in the machine: once with the host's zel as the driver, once with
