@@ -36,7 +36,8 @@ uint32_t DefaultVector(uint8_t number) {
 
 void SetMessagePrefix(const char* prefix) { messagePrefix = prefix; }
 
-DosKernel::DosKernel(Cpu& processor) : cpu(processor), memory(processor), arena(memory) {}
+DosKernel::DosKernel(Cpu& processor)
+    : cpu(processor), memory(processor), arena(memory), errorOutput(StandardErrorHandle()) {}
 
 void DosKernel::SetFlag(uint16_t bit, bool on) {
   if (throughFrame_) {
@@ -164,7 +165,9 @@ bool DosKernel::BindHandle(uint8_t entry, uint16_t& handle) {
 void DosKernel::Report(const std::string& reason) {
   std::string line = messagePrefix + ": " + (processes_.empty() ? std::string("?") : Current().path) + " " +
                      reason + "\n";
-  WriteStandardError(line.data(), static_cast<uint16_t>(line.size()));
+  uint16_t written = 0;
+  WriteHandle(errorOutput, reinterpret_cast<const uint8_t*>(line.data()), static_cast<uint16_t>(line.size()),
+              written);
 }
 
 void DosKernel::NotProvided(uint8_t interrupt) {
@@ -240,6 +243,9 @@ void DosKernel::EndProgram(uint8_t code, uint8_t how) {
   processes_.pop_back();
   memory.Publish();
   if (processes_.empty()) {
+    // Files a program lost track of (it wrote over its handle table) are
+    // still open in the file table: none outlives the run.
+    files.Reset();
     Finish(completion);
     return;
   }
@@ -275,7 +281,7 @@ void DosKernel::WriteScreen(uint8_t byte) {
   // output leaves what it writes through the BIOS on the screen, and the
   // driver's standard error is what stands for the screen here.
   uint16_t written = 0;
-  WriteHandle(StandardErrorHandle(), &byte, 1, written);
+  WriteHandle(errorOutput, &byte, 1, written);
   AdvanceCursor(*this, byte);
 }
 

@@ -152,6 +152,9 @@ class DosKernel : public InterruptSink {
 
   // Where the screen output of the BIOS and INT 29h goes.
   void WriteScreen(uint8_t byte);
+  // The host handle that stands for the screen and the error console: the
+  // driver's standard error (a fuzz target gives a file of its own).
+  int32_t errorOutput;
 
   // Ctrl-C: ends the running program as DOS does (from the signal handler
   // only the request is noted).

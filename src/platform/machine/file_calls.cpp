@@ -19,8 +19,6 @@ namespace machine {
 
 namespace {
 
-constexpr uint8_t noInherit = 0x80;
-
 // The device a name stands for, whatever its directory and extension, as
 // on DOS; false for a file.
 bool DeviceOfName(const DosName& name, FileKind& kind, std::string& device) {
@@ -434,7 +432,7 @@ uint16_t WriteThroughHandle(DosKernel& dos, uint16_t handle, const uint8_t* byte
       written = count;
       return dosOk;
     case FileKind::console: host = StandardOutputHandle(); break;
-    case FileKind::consoleErrors: host = StandardErrorHandle(); break;
+    case FileKind::consoleErrors: host = dos.errorOutput; break;
     case FileKind::file: host = file->host; file->written = true; break;
   }
   while (written < count) {

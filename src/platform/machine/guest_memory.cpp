@@ -9,6 +9,18 @@ namespace {
 
 // Writes closer than this to the range written so far join it.
 constexpr uint32_t joinDistance = 4096;
+// Bytes are compared a page at a time before they are written.
+constexpr uint32_t page = 4096;
+
+// The run of bytes from `at` that stays within its page.
+uint32_t RunInPage(uint32_t at, uint32_t count) {
+  uint32_t room = page - (at & (page - 1));
+  return count < room ? count : room;
+}
+
+bool AllOf(const uint8_t* bytes, uint8_t value, uint32_t count) {
+  return count == 0 || (bytes[0] == value && memcmp(bytes, bytes + 1, count - 1) == 0);
+}
 
 }  // namespace
 
@@ -24,13 +36,18 @@ void GuestMemory::Read(uint32_t linear, void* target, uint32_t count) const {
   }
 }
 
+// Bytes that are already what they are to become are not written, so that
+// the processor keeps the code it translated from them: a program loaded
+// again where it lay before runs without being translated anew.
 void GuestMemory::Write(uint32_t linear, const void* source, uint32_t count) {
   const uint8_t* in = static_cast<const uint8_t*>(source);
   while (count > 0) {
     uint32_t at = linear & mask;
-    uint32_t run = memorySize - at < count ? memorySize - at : count;
-    memcpy(bytes_ + at, in, run);
-    Note(at, run);
+    uint32_t run = RunInPage(at, count);
+    if (memcmp(bytes_ + at, in, run) != 0) {
+      memcpy(bytes_ + at, in, run);
+      Note(at, run);
+    }
     in += run;
     linear = at + run;
     count -= run;
@@ -40,9 +57,11 @@ void GuestMemory::Write(uint32_t linear, const void* source, uint32_t count) {
 void GuestMemory::Fill(uint32_t linear, uint8_t value, uint32_t count) {
   while (count > 0) {
     uint32_t at = linear & mask;
-    uint32_t run = memorySize - at < count ? memorySize - at : count;
-    memset(bytes_ + at, value, run);
-    Note(at, run);
+    uint32_t run = RunInPage(at, count);
+    if (!AllOf(bytes_ + at, value, run)) {
+      memset(bytes_ + at, value, run);
+      Note(at, run);
+    }
     linear = at + run;
     count -= run;
   }

@@ -33,7 +33,9 @@ class GuestMemory {
   uint16_t Word(uint16_t segment, uint16_t offset) const { return Word(Linear(segment, offset)); }
 
   void SetByte(uint32_t linear, uint8_t value) {
-    bytes_[linear & mask] = value;
+    uint8_t& byte = bytes_[linear & mask];
+    if (byte == value) return;  // the processor's translations stay good
+    byte = value;
     Note(linear & mask, 1);
   }
   void SetWord(uint32_t linear, uint16_t value) {

@@ -114,15 +114,28 @@ uint16_t DosKernel::Load(const DosName& path, const std::vector<uint8_t>& enviro
   }
   psp = segment;
   uint16_t blockParagraphs = arena.SizeOf(segment);
+  uint32_t environmentBytes = static_cast<uint32_t>(arena.SizeOf(environmentSegment)) * 16;
   memory.Write(Linear(environmentSegment, 0), environment.data(), static_cast<uint32_t>(environment.size()));
+  memory.Fill(Linear(environmentSegment, 0) + static_cast<uint32_t>(environment.size()), 0,
+              environmentBytes - static_cast<uint32_t>(environment.size()));
 
-  // The image: a .COM file at PSP:0100, an .EXE's after the PSP, relocated.
+  // The image: a .COM file at PSP:0100, an .EXE's after the PSP, relocated
+  // before it is written, so that bytes already there as they are to be
+  // are left alone; the rest of the block is cleared.
   uint16_t loadSegment = static_cast<uint16_t>(segment + pspParagraphs);
-  memory.Write(Linear(loadSegment, 0), file.data() + image.imageStart, static_cast<uint32_t>(image.imageSize));
+  std::vector<uint8_t> bytes(file.begin() + static_cast<long>(image.imageStart),
+                             file.begin() + static_cast<long>(image.imageStart + image.imageSize));
   for (const Relocation& relocation : image.relocations) {
-    uint32_t at = Linear(loadSegment, 0) + ((static_cast<uint32_t>(relocation.segment) * 16 + relocation.offset) & 0xFFFFF);
-    memory.SetWord(at, static_cast<uint16_t>(memory.Word(at) + loadSegment));
+    size_t at = (static_cast<size_t>(relocation.segment) * 16 + relocation.offset) & 0xFFFFF;
+    uint16_t word = static_cast<uint16_t>((bytes[at] | bytes[at + 1] << 8) + loadSegment);
+    bytes[at] = static_cast<uint8_t>(word);
+    bytes[at + 1] = static_cast<uint8_t>(word >> 8);
   }
+  uint32_t imageStart = Linear(loadSegment, 0);
+  uint32_t blockEnd = Linear(segment, 0) + static_cast<uint32_t>(blockParagraphs) * 16;
+  memory.Write(imageStart, bytes.data(), static_cast<uint32_t>(bytes.size()));
+  memory.Fill(imageStart + static_cast<uint32_t>(bytes.size()), 0,
+              blockEnd - imageStart - static_cast<uint32_t>(bytes.size()));
 
   // The PSP.
   memory.Fill(Linear(psp, 0), 0, 0x100);
@@ -204,7 +217,11 @@ void DosKernel::ResetMachine() {
   files.Reset();
   searches.clear();
   processes_.clear();
-  memory.Fill(0, 0, Linear(romSegment, 0));
+  // The tables below the programs' memory; that memory itself is cleared
+  // block by block as programs are loaded into it, which leaves the code
+  // of a program loaded again where it lay before as the processor
+  // translated it.
+  memory.Fill(0, 0, Linear(firstBlockSegment, 0));
   InstallTables(memory);
   arena.Reset(firstBlockSegment, memoryTopSegment);
   // The driver's PSP: the parent of the first program, with the standard
