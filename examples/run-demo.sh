@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Runs the example project end to end with the stand-in tools: first the
 # successful build with /RUN, then the variant with a compile error and its
-# error report. The example is copied to a scratch directory, so the
+# error report, each with a caption that says what it shows. The example is copied to a scratch directory, so the
 # checkout stays as it is.
 #
 #   examples/run-demo.sh [BUILD_DIR]      (default: build)
@@ -25,11 +25,18 @@ cd "$scratch/WORK"
 export ZEL_DRIVES="C=$scratch;Z=/"
 export PATH="$scratch/BIN:$PATH"
 
+echo "=== 1. A build that works: zel compiles HELLO.BAS, the module GREET.BAS and the"
+echo "===    assembler routine SHOUT.ASM that HELLO.BAS names in its \$USES line, links"
+echo "===    them, and runs the program with two arguments. The program prints them in"
+echo "===    upper case: zel upper-cases its whole command line, as DOS programs do."
 echo "=== zel HELLO /RUN first second"
 "$build/zel" HELLO /RUN first second
-echo "=== exit status $?"
+echo "=== exit status $? (the program's)"
 echo
+echo "=== 2. A build meant to fail: line 4 of BROKEN.BAS leaves a parenthesis open, the"
+echo "===    compiler stops, and zel turns its listing into the error report: the file,"
+echo "===    the line and the message, then \$BC_ERROR\$ and the compiler's exit status."
 echo "=== zel BROKEN"
 "$build/zel" BROKEN
-echo "=== exit status $?"
+echo "=== exit status $? (the compiler's)"
 exit 0

@@ -4,6 +4,7 @@
 #include "driver/argument_scanner.h"
 #include "driver/program_end.h"
 #include "launch/text_helpers.h"
+#include "platform/dos_services.h"
 #include "platform/text_file.h"
 
 namespace zel {
@@ -36,7 +37,7 @@ void ScanMetacommands(const NameText& fileName) {
   if (OpenTextFile(source, fileName) != 0) {
     LineText message = "Can't read : ";
     message.Append(fileName);
-    FatalExit(message, haltDriverError);
+    FatalFileError(message, ExpandPath(fileName));
   }
   bool stop = false;
   while (!AtEndOfFile(source) && !stop) {

@@ -1,6 +1,7 @@
 #include "build_steps/source_build.h"
 
 #include "build_steps/file_removal.h"
+#include "build_steps/include_dependencies.h"
 #include "build_steps/metacommand_scan.h"
 #include "build_steps/tool_runner.h"
 #include "common/driver_state.h"
@@ -18,7 +19,8 @@ namespace {
 using CommandTail = BoundedString<126>;
 
 // The records of the two files the date test opens, each with a 4 KB
-// buffer: kept out of the stack, which DOS keeps small.
+// buffer: kept out of the stack, which DOS keeps small. The test of a
+// BASIC source reads its files one at a time through the first.
 TextFile dateTestFiles[2];
 
 NameText WithExtension(const NamePart& name, const char* extension) {
@@ -43,8 +45,10 @@ void BuildBasicSource(const SourceEntry& entry) {
     driverState.linkWanted = false;
     driverState.checkDates = false;
   }
-  bool compile = !driverState.checkDates ||
-                 IsOutOfDate(WithExtension(entry.namePart, ".OBJ"), WithExtension(entry.namePart, ".BAS"));
+  // The date test also looks at every file the source includes.
+  bool compile = !driverState.checkDates || BasicObjectIsOutOfDate(WithExtension(entry.namePart, ".OBJ"),
+                                                                   WithExtension(entry.namePart, ".BAS"),
+                                                                   dateTestFiles[0]);
   if (compile) {
     CommandTail tail = entry.namePart;
     tail.Append(",,");
@@ -86,7 +90,10 @@ void BuildSource(SourceEntry entry) {
     LineText message = "Bad filename : ";
     message.Append(entry.namePart);
     message.Append(ext);
-    FatalExit(message, haltDriverError);
+    DosName path = entry.directoryPart;
+    path.Append(entry.namePart);
+    path.Append(ext);
+    FatalFileError(message, path);
   }
   ReturnToStartDirectory();
 }

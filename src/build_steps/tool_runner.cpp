@@ -5,8 +5,11 @@
 #include "common/exit_codes.h"
 #include "driver/program_end.h"
 #include "launch/process_launch.h"
+#include "launch/program_search.h"
 #include "platform/dos_services.h"
+#include "platform/hints.h"
 #include "platform/text_file.h"
+#include "report/editor_lines.h"
 #include "report/listing_converter.h"
 
 namespace zel {
@@ -54,6 +57,37 @@ void EchoCommand(const LineText& program, const LineText& arguments) {
   FatalExit("", status);
 }
 
+void AppendDecimal(LineText& text, uint16_t number) {
+  uint16_t divisor = 1;
+  while (number / divisor >= 10) divisor = static_cast<uint16_t>(divisor * 10);
+  for (; divisor > 0; divisor = static_cast<uint16_t>(divisor / 10)) {
+    text.AppendByte(static_cast<uint8_t>('0' + number / divisor % 10));
+  }
+}
+
+[[noreturn]] void CannotExecute(const LineText& program) {
+  uint16_t error = lastDosError;
+  LineText message = "Can't Execute : ";
+  message.Append(program);
+  ShowFatalMessage(message);
+  // Where the search found it, to say why it did not start.
+  HintCannotExecute(program, FindProgram(program), error);
+  EndRun(haltDriverError);
+}
+
+// The assembler's own messages name the lines; the editors' line names the
+// source, at its line 1, with the assembler's exit code.
+void AssemblerFailedForEditors(const LineText& arguments, uint16_t status) {
+  if (!EditorLinesWanted()) return;
+  NameText sourceName = arguments;
+  uint16_t semicolon = arguments.FindByte(';');
+  sourceName.Truncate(semicolon == 0 ? 0 : static_cast<uint16_t>(semicolon - 1));
+  sourceName.Append(".ASM");
+  LineText message = "MASM failed with exit code ";
+  AppendDecimal(message, static_cast<uint16_t>(status & 0xFF));
+  WriteEditorLine(ExpandPath(sourceName), message);
+}
+
 }  // namespace
 
 void RunTool(const LineText& program, const LineText& arguments) {
@@ -62,11 +96,7 @@ void RunTool(const LineText& program, const LineText& arguments) {
   if (isCompiler) WriteConsoleLineEnd();
 
   RunProgram(program, arguments);
-  if (lastDosError != dosOk) {
-    LineText message = "Can't Execute : ";
-    message.Append(program);
-    FatalExit(message, haltDriverError);
-  }
+  if (lastDosError != dosOk) CannotExecute(program);
 
   uint16_t completion = ChildExitCode();
   if (completion == 0) {
@@ -78,6 +108,7 @@ void RunTool(const LineText& program, const LineText& arguments) {
   if (program.Equals("MASM")) {
     WriteConsole("$MASM_ERROR$");
     WriteConsoleLineEnd();
+    AssemblerFailedForEditors(arguments, status);
   }
   FatalExit("", status);
 }

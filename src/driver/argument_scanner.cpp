@@ -6,6 +6,7 @@
 #include "common/exit_codes.h"
 #include "driver/next_token.h"
 #include "driver/option_sets.h"
+#include "driver/missing_file.h"
 #include "driver/program_end.h"
 #include "driver/source_table.h"
 #include "launch/text_helpers.h"
@@ -34,12 +35,9 @@ LineText ItemOf(const NameText& token) {
 
 // A library is looked for at once, but recorded as the user wrote it.
 void AddLibrary(const NameText& token) {
-  DosName found = SearchFileInList(token, GetEnvironment("LIB"));
-  if (found.IsEmpty()) {
-    LineText message = "Can't find : ";
-    message.Append(token);
-    FatalExit(message, haltDriverError);
-  }
+  LineText list = GetEnvironment("LIB");
+  DosName found = SearchFileInList(token, list);
+  if (found.IsEmpty()) FileNotFound(token, list);
   AddOption(driverState.libraryList, ItemOf(token));
 }
 
@@ -94,6 +92,18 @@ void TakeFloatingOption(const NameText& token) {
   }
 }
 
+// A file name cut at a slash ("SRC/APP" gives SRC and /APP), as it was
+// written, for the hint when the file is not found; empty for a name that
+// ended at a separator.
+NameText WrittenWithSlash(const LineText& line, uint16_t position, const NameText& token) {
+  if (line.At(position) != '/') return NameText();
+  NameText written = token;
+  while (position <= line.Length() && line.At(position) > 32 && line.At(position) != ',') {
+    written.AppendByte(line.At(position++));
+  }
+  return written;
+}
+
 // "-X..." read as "/X...", for the rules that follow and the stored item.
 NameText SlashForm(const NameText& token) {
   NameText rewritten = "/";
@@ -140,6 +150,7 @@ void ScanArguments(LineText& line) {
     if (switches.afterRun) {
       AddOption(driverState.runOptions, ItemOf(token));
     } else if (token.At(1) != '/' && token.At(1) != '-') {
+      NoteFileNameAsWritten(WrittenWithSlash(line, position, token));
       TakeFileName(token);
     } else {
       TakeOption(token, switches);

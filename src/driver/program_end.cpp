@@ -7,6 +7,7 @@
 #include "common/version.h"
 #include "platform/dos_services.h"
 #include "platform/text_file.h"
+#include "report/editor_lines.h"
 
 namespace zel {
 
@@ -26,15 +27,27 @@ void ShowUsage() {
 // A failure to get back is not reported: there is nobody left to tell.
 void ReturnToStartDirectory() { ChangeDirectory(driverState.startDirectory); }
 
-void FatalExit(const LineText& message, uint16_t status) {
-  LineText text = message;
-  if (!text.IsEmpty()) {
-    WriteConsoleLineEnd();
-    WriteConsole(text);
-    WriteConsoleLineEnd();
-  }
+void ShowFatalMessage(const LineText& message) {
+  if (message.IsEmpty()) return;
+  WriteConsoleLineEnd();
+  WriteConsole(message);
+  WriteConsoleLineEnd();
+}
+
+void EndRun(uint16_t status) {
   ReturnToStartDirectory();
   EndProgram(status);
+}
+
+void FatalExit(const LineText& message, uint16_t status) {
+  ShowFatalMessage(message);
+  EndRun(status);
+}
+
+void FatalFileError(const LineText& message, const DosName& path) {
+  ShowFatalMessage(message);
+  WriteEditorLine(path, message);
+  EndRun(haltDriverError);
 }
 
 }  // namespace zel

@@ -13,6 +13,15 @@ namespace zel {
 // the start directory and ends the process with the status.
 [[noreturn]] void FatalExit(const LineText& message, uint16_t status);
 
+// FatalExit in two halves, for ends that say more on standard error in
+// between: the message with its empty line, and the way back and the end.
+void ShowFatalMessage(const LineText& message);
+[[noreturn]] void EndRun(uint16_t status);
+
+// FatalExit with status 10000 for a message that names a file, given by
+// its full DOS path: with ZEL_REPORT=gnu, the editors' line follows.
+[[noreturn]] void FatalFileError(const LineText& message, const DosName& path);
+
 // Prints the banner and the usage text and ends with status 10000.
 [[noreturn]] void ShowUsage();
 

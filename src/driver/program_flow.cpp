@@ -1,6 +1,7 @@
 // The order of the whole run, and the option state it starts from.
 #include "driver/program_flow.h"
 
+#include "build_steps/include_dependencies.h"
 #include "build_steps/tool_runner.h"
 #include "common/driver_state.h"
 #include "common/exit_codes.h"
@@ -19,6 +20,7 @@ void StartDriverState() {
   driverState.exeBase.Clear();
   driverState.linkWanted = true;
   driverState.checkDates = true;
+  ForgetIncludeScans();
 }
 
 namespace {

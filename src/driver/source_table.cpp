@@ -4,6 +4,7 @@
 
 #include "common/driver_state.h"
 #include "common/exit_codes.h"
+#include "driver/missing_file.h"
 #include "driver/program_end.h"
 #include "platform/dos_services.h"
 
@@ -22,12 +23,9 @@ bool IsRecorded(const SourceEntry& entry) {
 
 void AddSource(const NameText& name) {
   NameText wanted = name;
-  DosName found = SearchFileInList(wanted, GetEnvironment("PATH"));
-  if (found.IsEmpty()) {
-    LineText message = "Can't find : ";
-    message.Append(wanted);
-    FatalExit(message, haltDriverError);
-  }
+  LineText list = GetEnvironment("PATH");
+  DosName found = SearchFileInList(wanted, list);
+  if (found.IsEmpty()) FileNotFound(wanted, list);
   SourceEntry entry;
   SplitPath(ExpandPath(found), entry.directoryPart, entry.namePart, entry.extensionPart);
   if (IsRecorded(entry)) return;  // the file keeps its first place

@@ -195,6 +195,18 @@ int PeekByte(TextFile& file) {
   return file.buffer[0];
 }
 
+// Passes over the byte that ends the line at the buffer position: CR (with
+// the LF after it), LF, or Ctrl-Z, which ends the file.
+void PassLineEnd(TextFile& file) {
+  uint8_t byte = file.buffer[file.bufferPosition];
+  if (byte == ctrlZ) {
+    file.softEnd = true;
+    return;
+  }
+  ++file.bufferPosition;
+  if (byte == '\r' && PeekByte(file) == '\n') ++file.bufferPosition;
+}
+
 }  // namespace
 
 void ResetTextFiles() {
@@ -265,15 +277,24 @@ void ReadLineBytes(TextFile& file, uint8_t* bytes, uint16_t capacity, uint16_t& 
     length = static_cast<uint16_t>(length + take);
     file.bufferPosition = end;
     if (end == file.bufferFill) continue;  // the line goes on in the next block
-    byte = file.buffer[end];
-    if (byte == ctrlZ) {
-      file.softEnd = true;
-      return;
-    }
-    ++file.bufferPosition;
-    if (byte == '\r' && PeekByte(file) == '\n') ++file.bufferPosition;
+    PassLineEnd(file);
     return;
   }
+}
+
+bool SkipLineWithout(TextFile& file, uint8_t byte) {
+  if (file.mode != TextMode::reading || file.softEnd || PeekByte(file) < 0) return false;
+  const uint8_t* buffer = file.buffer;
+  uint16_t end = file.bufferPosition;
+  uint16_t fill = file.bufferFill;
+  while (end < fill && !endsLine[buffer[end]]) {
+    if (buffer[end] == byte) return false;
+    ++end;
+  }
+  if (end == fill) return false;  // it goes on in the next block: read it whole
+  file.bufferPosition = end;
+  PassLineEnd(file);
+  return true;
 }
 
 void WriteBytes(TextFile& file, const uint8_t* bytes, uint16_t count) {

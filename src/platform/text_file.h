@@ -45,6 +45,12 @@ bool AtEndOfFile(TextFile& file);
 // Reads one line into `bytes`, keeping at most `capacity` bytes of it.
 void ReadLineBytes(TextFile& file, uint8_t* bytes, uint16_t capacity, uint16_t& length);
 
+// Passes over the next line when it does not hold `byte` and ends within the
+// bytes already buffered, and then gives true; otherwise it leaves the line
+// to be read, and gives false. A scan for the lines that hold a byte passes
+// over the others without copying them.
+bool SkipLineWithout(TextFile& file, uint8_t byte);
+
 template <uint16_t Capacity>
 void ReadLine(TextFile& file, BoundedString<Capacity>& line) {
   ReadLineBytes(file, line.bytes, Capacity, line.length);

@@ -1,6 +1,7 @@
-// Following an $INCLUDE metacommand of a listed source line (the include
-// line of listing_converter.h): recognising it, finding its file, and
-// counting that file's lines.
+// Following an $INCLUDE metacommand: the rule for what an include line is
+// (the include line of listing_converter.h, on a listed source line or on a
+// line of the source itself), finding its file, and counting that file's
+// lines.
 #include "report/include_search.h"
 
 #include "launch/text_helpers.h"
@@ -22,8 +23,8 @@ TextFile countedFile;
 // The position of the first byte of the statement after the header: the
 // comment opener (REM or an apostrophe) is passed over with the blanks
 // around it.
-uint16_t MetacommandPosition(const LineText& line) {
-  uint16_t position = 16;  // the last header column, a blank
+uint16_t MetacommandPosition(const LineText& line, uint16_t headerWidth) {
+  uint16_t position = headerWidth;  // a listing's last header column is a blank
   SkipBlankBytes(line, position);
   position = static_cast<uint16_t>(position + (line.At(position) == 'R' ? 3 : 1));
   SkipBlankBytes(line, position);
@@ -44,19 +45,25 @@ bool QuotedName(const LineText& line, uint16_t from, NameText& name) {
 
 }  // namespace
 
-bool FindIncludeFile(const LineText& line, NameText& includeName) {
+bool ReadIncludeName(const LineText& line, uint16_t headerWidth, NameText& name) {
+  if (line.FindByte('$') == 0) return false;
   LineText copy = line;
-  if (copy.FindByte('$') == 0) return false;
   UpperCaseText(copy);
   uint16_t namePosition = copy.Find("$INCLUDE");
   if (namePosition == 0) return false;
   // Only a comment that opens with a metacommand carries one; the $INCLUDE
   // itself may come later on that line.
-  if (copy.At(MetacommandPosition(copy)) != '$') return false;
+  if (copy.At(MetacommandPosition(copy, headerWidth)) != '$') return false;
+  return QuotedName(copy, static_cast<uint16_t>(namePosition + keywordLength), name);
+}
+
+// The current directory, the main source's, comes first.
+NameText SearchIncludeFile(const NameText& name) { return SearchFileInList(name, GetEnvironment("INCLUDE")); }
+
+bool FindIncludeFile(const LineText& line, NameText& includeName) {
   NameText name;
-  if (!QuotedName(copy, static_cast<uint16_t>(namePosition + keywordLength), name)) return false;
-  // The current directory, the main source's, comes first.
-  includeName = SearchFileInList(name, GetEnvironment("INCLUDE"));
+  if (!ReadIncludeName(line, listingHeaderWidth, name)) return false;
+  includeName = SearchIncludeFile(name);
   return !includeName.IsEmpty();
 }
 

@@ -49,6 +49,29 @@ TEST_F(ReportTest, FindIncludeFileRecognisesOnlyAnIncludeInAComment) {
   }
 }
 
+// The build steps read the source's own lines with the rule the report
+// reads the listed ones with: each statement means the same in both.
+TEST_F(ReportTest, ReadIncludeNameReadsASourceLineAsItsListedLine) {
+  const char* statements[] = {
+      "REM $INCLUDE: 'DEFS.BI'", "'$INCLUDE:'DEFS.BI'", "  \t'  $INCLUDE: 'A B.BI'  ", "rem $include: 'defs.bi'",
+      "REM $DYNAMIC $INCLUDE: 'DEFS.BI'", "PRINT \"$INCLUDE: 'DEFS.BI'\"", "REM see $INCLUDE: 'DEFS.BI'",
+      "REM $INCLUDE: ''", "REM $INCLUDE: 'DEFS.BI", "X = 1 ' $INCLUDE: 'DEFS.BI'", "RETURN $INCLUDE: 'X.BI'", "",
+  };
+  for (const char* statement : statements) {
+    NameText fromSource = "unchanged";
+    NameText fromListing = "unchanged";
+    bool inSource = ReadIncludeName(LineText(statement), 0, fromSource);
+    bool inListing = ReadIncludeName(Listed(statement), listingHeaderWidth, fromListing);
+    EXPECT_EQ(inSource, inListing) << statement;
+    if (inSource) {
+      EXPECT_EQ(fromSource, fromListing) << statement;
+    }
+  }
+  NameText name;
+  ASSERT_TRUE(ReadIncludeName(LineText("rem $include: 'defs.bi'"), 0, name));
+  EXPECT_EQ(name, "DEFS.BI");  // upper case, as the compiler looks for it
+}
+
 TEST_F(ReportTest, FindIncludeFileSearchesTheCurrentDirectoryThenInclude) {
   sandbox_.MakeDirectory("INC1");
   sandbox_.MakeDirectory("INC2");

@@ -6,6 +6,8 @@
 #include "report/listing_converter.h"
 
 #include "platform/dos_services.h"
+#include "platform/standard_error.h"
+#include "report/editor_lines.h"
 #include "report/include_search.h"
 #include "report/include_stack.h"
 #include "report/listing_lines.h"
@@ -55,27 +57,38 @@ DosName CurrentFilePath(const NameText& fileName) {
   return ExpandPath(found);
 }
 
-// Writes the report line of an error line. A message that fills its listing
+// Writes the report line of an error line, and the same in the editors'
+// form when `editorLines` asks for it. A message that fills its listing
 // line goes on in the next one, unless that line is a source or error line
-// of its own: then it is kept in `line` for the main loop, and true comes back.
-bool ReportErrorLine(TextFile& listing, LineText& line, const IncludeFrame& current) {
+// of its own: then it is kept in `line` for the main loop, and true comes
+// back.
+bool ReportErrorLine(TextFile& listing, LineText& line, const IncludeFrame& current, bool editorLines) {
   uint16_t position = static_cast<uint16_t>(line.FindByte(errorMarker) + 1);
   SkipBlankBytes(line, position);
-  WriteText(reportFile, CurrentFilePath(current.fileName));
+  DosName path = CurrentFilePath(current.fileName);
+  LineText message = line.Tail(position);
+  WriteText(reportFile, path);
   WriteText(reportFile, " (");
   WriteNumber(reportFile, current.lineNumber);
   WriteText(reportFile, ") ");
-  WriteText(reportFile, line.Tail(position));
+  WriteText(reportFile, message);
+  if (editorLines) {
+    StartEditorLine(path, current.lineNumber);
+    WriteErrorText(message);
+  }
   bool lineKept = false;
   if (line.Length() == fullErrorLine) {
     ReadListingLine(listing, line);
     if (IsListingSourceLine(line) || line.FindByte(errorMarker) != 0) {
       lineKept = true;
     } else {
-      WriteText(reportFile, line.Tail(continuationColumn));
+      LineText continuation = line.Tail(continuationColumn);
+      WriteText(reportFile, continuation);
+      if (editorLines) WriteErrorText(continuation);
     }
   }
   WriteLineEnd(reportFile);
+  if (editorLines) EndErrorLine();
   return lineKept;
 }
 
@@ -98,6 +111,7 @@ void ConvertListing(const NameText& reportName, const NameText& sourceName, cons
     LineText message = "Can't open : ";
     message.Append(reportName);
     PrintLine(message);
+    WriteEditorLine(ExpandPath(reportName), message);
     ok = false;
     return;
   }
@@ -105,6 +119,7 @@ void ConvertListing(const NameText& reportName, const NameText& sourceName, cons
     LineText message = "Can't read : ";
     message.Append(listingName);
     PrintLine(message);
+    WriteEditorLine(ExpandPath(listingName), message);
     ok = false;
     CloseReportFile();
     return;
@@ -114,6 +129,7 @@ void ConvertListing(const NameText& reportName, const NameText& sourceName, cons
   current.lineNumber = 0;
   current.lineLimit = mainSourceLimit;
   bool lineKept = false;
+  bool editorLines = EditorLinesWanted();
   LineText line;
   while (lineKept || !AtEndOfFile(listing)) {
     // Page headers need no skipping here: they are neither source nor
@@ -126,7 +142,7 @@ void ConvertListing(const NameText& reportName, const NameText& sourceName, cons
     if (IsListingSourceLine(line)) {
       CountSourceLine(line, current);
     } else if (line.FindByte(errorMarker) != 0) {
-      lineKept = ReportErrorLine(listing, line, current);
+      lineKept = ReportErrorLine(listing, line, current, editorLines);
     }
   }
   CloseTextFile(listing);

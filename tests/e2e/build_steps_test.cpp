@@ -291,6 +291,132 @@ TEST_F(BuildStepsTest, DateChecks) {
   }
 }
 
+// PROG.BAS includes A.BI, which includes B.BI, and C.BI, found along
+// INCLUDE; every file is older than the object, but for the one a case
+// makes newer.
+TEST_F(BuildStepsTest, IncludedFileNewerThanTheObjectRebuildsTheSource) {
+  struct Case {
+    const char* name;
+    const char* newer;  // nullptr: none
+    bool compiled;
+  } cases[] = {
+      {"nothing changed: no compile", nullptr, false},
+      {"a direct include", "C/WORK/A.BI", true},
+      {"an include inside an include", "C/WORK/B.BI", true},
+      {"an include found along INCLUDE", "C/INC/C.BI", true},
+      {"a file of that name later along INCLUDE is not read", "C/INC2/C.BI", false},
+      {"a file the source does not include", "C/WORK/D.BI", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    remove(dir_.Host("record.txt").c_str());
+    dir_.MakeDirectory("C/INC");
+    dir_.MakeDirectory("C/INC2");
+    dir_.WriteFile("C/WORK/PROG.BAS", "' $INCLUDE: 'A.BI'\r\nPRINT \"x\"\r\nrem $include: 'c.bi'\r\n");
+    dir_.WriteFile("C/WORK/A.BI", "CONST A = 1\r\n  '$INCLUDE:'B.BI'\r\n");
+    dir_.WriteFile("C/WORK/B.BI", "CONST B = 2\r\n");
+    dir_.WriteFile("C/INC/C.BI", "CONST C = 3\r\n");
+    dir_.WriteFile("C/INC2/C.BI", "CONST C = 4\r\n");
+    dir_.WriteFile("C/WORK/D.BI", "CONST D = 5\r\n");
+    dir_.WriteFile("C/WORK/PROG.OBJ", "ZELOBJ PROG\n");
+    for (const char* file : {"C/WORK/PROG.BAS", "C/WORK/A.BI", "C/WORK/B.BI", "C/INC/C.BI", "C/INC2/C.BI", "C/WORK/D.BI"}) {
+      SetTime(file, 1700000000);
+    }
+    SetTime("C/WORK/PROG.OBJ", 1700000100);
+    if (c.newer != nullptr) SetTime(c.newer, 1700000200);
+    ZelResult result = Run({"PROG", "/C"}, {{"INCLUDE", "C:\\INC;C:\\INC2"}});
+    EXPECT_EQ(result.exitStatus, 0) << result.output;
+    EXPECT_EQ(Recorded("BC", "cmdline").empty(), !c.compiled);
+  }
+}
+
+// An include the date test cannot follow leaves the decision to the
+// compiler: the source is compiled, and a failed compile says why.
+TEST_F(BuildStepsTest, IncludeThatCannotBeFollowedRebuildsTheSource) {
+  struct Case {
+    const char* name;
+    std::vector<std::pair<std::string, std::string>> files;  // besides PROG.BAS, which includes I1.BI
+    bool compiled;
+  } cases[] = {
+      {"a missing include", {}, true},
+      {"five deep: followed", {{"I1.BI", "'$INCLUDE: 'I2.BI'"}, {"I2.BI", "'$INCLUDE: 'I3.BI'"},
+                               {"I3.BI", "'$INCLUDE: 'I4.BI'"}, {"I4.BI", "'$INCLUDE: 'I5.BI'"}, {"I5.BI", "X = 5"}},
+       false},
+      {"six deep: deeper than the report follows",
+       {{"I1.BI", "'$INCLUDE: 'I2.BI'"}, {"I2.BI", "'$INCLUDE: 'I3.BI'"}, {"I3.BI", "'$INCLUDE: 'I4.BI'"},
+        {"I4.BI", "'$INCLUDE: 'I5.BI'"}, {"I5.BI", "'$INCLUDE: 'I6.BI'"}, {"I6.BI", "X = 6"}},
+       true},
+      {"an include that includes itself", {{"I1.BI", "'$INCLUDE: 'I1.BI'"}}, true},
+      // The same file included twice at each level is still five deep.
+      {"two includes of one file at every level",
+       {{"I1.BI", "'$INCLUDE: 'I2.BI'\r\n'$INCLUDE: 'I2.BI'"}, {"I2.BI", "'$INCLUDE: 'I3.BI'\r\n'$INCLUDE: 'I3.BI'"},
+        {"I3.BI", "'$INCLUDE: 'I4.BI'\r\n'$INCLUDE: 'I4.BI'"}, {"I4.BI", "'$INCLUDE: 'I5.BI'\r\n'$INCLUDE: 'I5.BI'"},
+        {"I5.BI", "X = 5"}},
+       false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    remove(dir_.Host("record.txt").c_str());
+    for (const char* name : {"I1.BI", "I2.BI", "I3.BI", "I4.BI", "I5.BI", "I6.BI"}) {
+      remove(dir_.Host(std::string("C/WORK/") + name).c_str());
+    }
+    dir_.WriteFile("C/WORK/PROG.BAS", "PRINT \"x\"\r\n' $INCLUDE: 'I1.BI'\r\n");
+    SetTime("C/WORK/PROG.BAS", 1700000000);
+    for (const auto& file : c.files) {
+      dir_.WriteFile("C/WORK/" + file.first, file.second + "\r\n");
+      SetTime("C/WORK/" + file.first, 1700000000);
+    }
+    dir_.WriteFile("C/WORK/PROG.OBJ", "ZELOBJ PROG\n");
+    SetTime("C/WORK/PROG.OBJ", 1700000100);
+    ZelResult result = Run({"PROG", "/C"});
+    EXPECT_EQ(Recorded("BC", "cmdline").empty(), !c.compiled) << result.output;
+  }
+}
+
+// What one source's test learnt about an include counts for the others in
+// its directory, measured against each one's own object; a source in
+// another directory finds its own file of that name.
+TEST_F(BuildStepsTest, SourcesSharingAnIncludeAreEachTestedAgainstTheirObject) {
+  dir_.MakeDirectory("C/WORK/SUB");
+  dir_.WriteFile("C/WORK/MAIN.BAS", "' $USES SECOND.BAS SUB\\THIRD.BAS\r\n' $INCLUDE: 'DEFS.BI'\r\n");
+  dir_.WriteFile("C/WORK/SECOND.BAS", "' $INCLUDE: 'DEFS.BI'\r\n");
+  dir_.WriteFile("C/WORK/DEFS.BI", "CONST A = 1\r\n");
+  dir_.WriteFile("C/WORK/SUB/THIRD.BAS", "' $INCLUDE: 'DEFS.BI'\r\n");
+  dir_.WriteFile("C/WORK/SUB/DEFS.BI", "CONST A = 2\r\n");
+  for (const char* object : {"C/WORK/MAIN.OBJ", "C/WORK/SECOND.OBJ", "C/WORK/SUB/THIRD.OBJ"}) {
+    dir_.WriteFile(object, "ZELOBJ\n");
+  }
+  for (const char* source : {"C/WORK/MAIN.BAS", "C/WORK/SECOND.BAS", "C/WORK/SUB/THIRD.BAS"}) {
+    SetTime(source, 1700000000);
+  }
+  SetTime("C/WORK/DEFS.BI", 1700000200);
+  SetTime("C/WORK/MAIN.OBJ", 1700000300);    // newer than DEFS.BI
+  SetTime("C/WORK/SECOND.OBJ", 1700000100);  // older than DEFS.BI
+  SetTime("C/WORK/SUB/DEFS.BI", 1700000400);
+  SetTime("C/WORK/SUB/THIRD.OBJ", 1700000300);  // older than its own DEFS.BI only
+  ZelResult result = Run({"MAIN", "/C"});
+  EXPECT_EQ(result.exitStatus, 0) << result.output;
+  EXPECT_EQ(Recorded("BC", "cmdline"), "[SECOND,,SECOND,]\n[THIRD,,THIRD,]\n");
+}
+
+// The user's view: a build, a no-op, an edit of the include, a rebuild.
+TEST_F(BuildStepsTest, EditingAnIncludeRebuildsAndTheNextRunIsANoOp) {
+  dir_.WriteFile("C/WORK/PROG.BAS", "' $INCLUDE: 'DEFS.BI'\r\nPRINT \"x\"\r\n");
+  dir_.WriteFile("C/WORK/DEFS.BI", "CONST A = 1\r\n");
+  SetTime("C/WORK/PROG.BAS", 1700000000);
+  SetTime("C/WORK/DEFS.BI", 1700000000);
+  ASSERT_EQ(Run({"PROG"}).exitStatus, 0);  // the object and the program are made now
+  remove(dir_.Host("record.txt").c_str());
+  ZelResult noOp = Run({"PROG"});
+  EXPECT_EQ(noOp.output, linkedOk);
+  dir_.WriteFile("C/WORK/DEFS.BI", "CONST A = (1\r\n");  // now it does not compile
+  ZelResult edited = Run({"PROG"});
+  EXPECT_EQ(edited.exitStatus, 2) << edited.output;
+  EXPECT_NE(edited.output.find("C:\\WORK\\DEFS.BI (1) Expected: )\r\n$BC_ERROR$\r\n"), std::string::npos)
+      << edited.output;
+  EXPECT_FALSE(Exists("C/WORK/PROG.OBJ"));
+}
+
 TEST_F(BuildStepsTest, SourceInADriveRootIsBuiltInThatRoot) {
   dir_.MakeDirectory("D/WORK");
   dir_.WriteFile("D/PROG.BAS", "PRINT \"root\"\r\n");

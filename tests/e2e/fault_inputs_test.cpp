@@ -170,7 +170,10 @@ TEST_F(FaultInputsTest, AConfigurationOfGarbageEndsWithAMessage) {
     // driver's own messages, never a crash.
     EXPECT_EQ(result.signal, 0);
     EXPECT_EQ(result.exitStatus, driverError);
-    EXPECT_EQ(result.errors, "");
+    // Standard error holds at most the hint of the driver's message.
+    EXPECT_TRUE(result.errors.empty() ||
+                (result.errors.compare(0, 5, "zel: ") == 0 && result.errors.find('\n') == result.errors.size() - 1))
+        << result.errors;
     bool usage = result.output == usageText;
     bool message = result.output.compare(0, 2, crlf) == 0 && result.output.find(crlf, 2) == result.output.size() - 2;
     EXPECT_TRUE(usage || message) << result.output;

@@ -58,9 +58,11 @@ std::string FindInclude(const std::string& name) {
   if (!here.empty()) return here;
   const char* include = getenv("INCLUDE");
   std::string list = include != nullptr ? include : "";
+  // A DOS list ("C:\INC;D:\INC") is split at semicolons, a host list at colons.
+  const char* separators = list.find_first_of(";\\") != std::string::npos ? ";" : ":";
   size_t start = 0;
   while (start <= list.size()) {
-    size_t next = list.find_first_of(":;", start);
+    size_t next = list.find_first_of(separators, start);
     if (next == std::string::npos) next = list.size();
     std::string dir = list.substr(start, next - start);
     start = next + 1;

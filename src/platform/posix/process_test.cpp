@@ -245,7 +245,11 @@ TEST_F(ProcessTest, ProgramFilePathAndArgumentsOfARealProcess) {
 // Runs only inside the child above: records what the DOS view shows.
 TEST(ProgramProbe, RecordsTheDosView) {
   const char* out = getenv("ZEL_PROBE");
-  if (out == nullptr) GTEST_SKIP() << "runs only as a child of ProgramFilePathAndArgumentsOfARealProcess";
+  if (out == nullptr) {
+    GTEST_SKIP() << "the child side of ProcessTest.ProgramFilePathAndArgumentsOfARealProcess, which runs it "
+                    "in a copy of this program with ZEL_PROBE naming the file to record to; alone it has "
+                    "nothing to record";
+  }
   std::ifstream cmdline("/proc/self/cmdline", std::ios::binary);
   std::stringstream bytes;
   bytes << cmdline.rdbuf();

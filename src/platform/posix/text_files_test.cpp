@@ -59,6 +59,32 @@ class TextFileTest : public ::testing::Test {
 
 using LineList = std::vector<std::string>;
 
+// Passing over the lines without a "$" keeps the reading rules: the lines
+// read in between are the ones that hold one, and every line is counted
+// once, whatever ends it, also where a line or its CR LF crosses the
+// 4 KB buffer.
+TEST_F(TextFileTest, SkipLineWithoutPassesOverExactlyTheOtherLines) {
+  std::string bytes = "a\r\n$b\rc\n\nd$\r\n";
+  bytes += std::string(4095 - bytes.size(), 'x') + "\r\n$e\r\n";  // the CR LF crosses the buffer
+  bytes += std::string(5000, 'y') + "\r\n";                           // a line longer than the buffer
+  bytes += "$f\x1a$g\r\n";                                             // Ctrl-Z ends the file
+  box.WriteFile("work/in.txt", bytes);
+  TextFile file;
+  ASSERT_EQ(OpenTextFile(file, "IN.TXT"), dosOk);
+  int lines = 0;
+  LineList held;
+  while (!AtEndOfFile(file)) {
+    ++lines;
+    if (SkipLineWithout(file, '$')) continue;
+    LineText line;
+    ReadLine(file, line);
+    if (line.FindByte('$') != 0) held.push_back(Text(line));
+  }
+  CloseTextFile(file);
+  EXPECT_EQ(lines, static_cast<int>(Lines<255>(bytes).size()));
+  EXPECT_EQ(held, (LineList{"$b", "d$", "$e", "$f"}));
+}
+
 TEST_F(TextFileTest, ReadingRules) {
   struct Case {
     std::string bytes;

@@ -1,7 +1,8 @@
 // Stand-in BASIC compiler for the DOS tests. Tail: SOURCE,OBJECT,LISTING,
 // OPTIONS. It shows the tail it got, lists the source with its $INCLUDE
 // files (found in the current directory, then along INCLUDE), takes a line
-// holding BC-ERROR: for an error with the rest of the line as message, and
+// holding BC-ERROR: for an error with the rest of the line as message and
+// a statement whose parentheses do not balance for "Expected: )", and
 // writes the listing in the compiler's form: a 16-column header before each
 // source line, each error after its line as a caret, a BEL and the message.
 // With errors it ends with status 2 and writes no object; otherwise it
@@ -61,6 +62,35 @@ Text FindInclude(const Text& name) {
   }
 }
 
+// The message for a statement whose parentheses do not balance, as the
+// host's stand-in gives it: the code before a comment is looked at, with
+// texts in quotes passed over, and a REM line has none. Empty otherwise.
+Text ParenthesesError(const Text& line) {
+  uint16_t quote = line.FindByte('\'');
+  Text code = quote == 0 ? line : line.Slice(1, static_cast<uint16_t>(quote - 1));
+  uint8_t r = code.At(1), e = code.At(2), m = code.At(3);
+  if ((r == 'R' || r == 'r') && (e == 'E' || e == 'e') && (m == 'M' || m == 'm')) return Text();
+  int depth = 0;
+  bool inText = false;
+  for (uint16_t i = 1; i <= code.Length(); ++i) {
+    uint8_t byte = code.At(i);
+    if (byte == '"') inText = !inText;
+    if (inText) continue;
+    if (byte == '(') ++depth;
+    if (byte == ')') --depth;
+  }
+  if (depth > 0) return "Expected: )";
+  if (depth < 0) return "Expected: end of statement";
+  return Text();
+}
+
+void ListError(const Text& message) {
+  List("               ^\a ");
+  List(message);
+  List("\r\n");
+  ++errorCount;
+}
+
 // The main source and five levels of includes below it, as deep as the
 // driver's report follows them.
 constexpr int listedLevels = 6;
@@ -82,10 +112,10 @@ void ListFile(const Text& name, int depth) {
     List("\r\n");
     uint16_t marker = line.Find("BC-ERROR:");
     if (marker != 0) {
-      List("               ^\a ");
-      List(tool::Trimmed(line.Tail(static_cast<uint16_t>(marker + 9))));
-      List("\r\n");
-      ++errorCount;
+      ListError(tool::Trimmed(line.Tail(static_cast<uint16_t>(marker + 9))));
+    } else {
+      Text unbalanced = ParenthesesError(line);
+      if (!unbalanced.IsEmpty()) ListError(unbalanced);
     }
     Text include = IncludeName(line);
     if (!include.IsEmpty()) {

@@ -1,0 +1,42 @@
+// The parts of the hints that read the same on every host that gives them:
+// the line itself, the slash taken for an option, and where a program was
+// looked for.
+#ifndef ZEL_PLATFORM_COMMON_HINT_TEXTS_H
+#define ZEL_PLATFORM_COMMON_HINT_TEXTS_H
+
+#include <string>
+
+#include "common/bounded_string.h"
+
+namespace zel {
+namespace host {
+
+// Writes "zel: " and the text as one line on standard error.
+void WriteHintLine(const std::string& text);
+
+// A DOS text as a host string.
+template <uint16_t Capacity>
+std::string Text(const BoundedString<Capacity>& text) {
+  return std::string(text.Text(), text.Length());
+}
+
+// For a name written as "SRC/APP": what became of it, and how to write it,
+// given as the host's command line needs it (`backslashWritten` is
+// "SRC\APP" written for the host's shell).
+std::string SlashHintText(const std::string& writtenAs, const std::string& backslashWritten);
+
+// The name with every slash made a backslash.
+std::string WithBackslashes(const std::string& name);
+
+// Why a program could not be started, when it was found nowhere ("BC was
+// looked for as BC.COM, BC.EXE and BC.BAT in C:\WORK, then along PATH
+// (C:\BIN)", followed by `afterSearch` when PATH was searched) or is a
+// batch file without a command interpreter to run it. Empty when the file
+// itself failed to start: the host says why.
+std::string ProgramNotFoundText(const std::string& program, const std::string& found,
+                                const std::string& afterSearch);
+
+}  // namespace host
+}  // namespace zel
+
+#endif
