@@ -57,6 +57,8 @@ uint16_t CommitHandle(int32_t handle);
 uint16_t SetHandleStamp(int32_t handle, uint32_t stamp);
 // The file's size, or 0 when it cannot be given.
 uint32_t HandleSize(int32_t handle);
+// True when a read of the handle would give a byte now, without waiting.
+bool InputWaiting(int32_t handle);
 
 uint16_t RenameEntry(const DosName& from, const DosName& to);
 uint16_t MakeDirectory(const DosName& name);

@@ -68,7 +68,7 @@ endif()
 set(ZEL_PROBE_DIR ${CMAKE_CURRENT_SOURCE_DIR}/machine/probes)
 set(ZEL_PROBE_OUT ${CMAKE_BINARY_DIR}/machine-probes)
 set(ZEL_PROBE_FILES)
-foreach(probe bios child dirs exec files find memory system)
+foreach(probe bios child console dirs exec files find memory system)
   string(TOUPPER ${probe} name)
   set(file ${ZEL_PROBE_OUT}/${name}.COM)
   if(probe STREQUAL "child")
@@ -82,6 +82,13 @@ foreach(probe bios child dirs exec files find memory system)
     VERBATIM)
   list(APPEND ZEL_PROBE_FILES ${file})
 endforeach()
+# The console probe's standard input.
+add_custom_command(OUTPUT ${ZEL_PROBE_OUT}/CONSOLE.IN
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${ZEL_PROBE_OUT}
+  COMMAND ${CMAKE_COMMAND} -E copy ${ZEL_PROBE_DIR}/console.in ${ZEL_PROBE_OUT}/CONSOLE.IN
+  DEPENDS ${ZEL_PROBE_DIR}/console.in
+  VERBATIM)
+list(APPEND ZEL_PROBE_FILES ${ZEL_PROBE_OUT}/CONSOLE.IN)
 add_custom_target(zel_machine_probes ALL DEPENDS ${ZEL_PROBE_FILES})
 if(ZEL_DOSBOX)
   add_test(NAME machine_probes

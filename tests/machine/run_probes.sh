@@ -31,8 +31,12 @@ done
 # DOSBox: one session, one batch file.
 batch=$work/dosbox/PROBES.BAT
 : >"$batch"
+# A probe with an input file (NAME.IN) reads it as its standard input.
+input() { [ -f "$probes/$1.IN" ] && echo "$1.IN"; }
 for name in "${names[@]}"; do
-  printf 'CD \\%s\r\nC:\\PROBES\\%s.COM > C:\\OUT\\%s.TXT\r\n' "$name" "$name" "$name" >>"$batch"
+  redirect=
+  [ -n "$(input "$name")" ] && redirect=" < C:\\PROBES\\$name.IN"
+  printf 'CD \\%s\r\nC:\\PROBES\\%s.COM%s > C:\\OUT\\%s.TXT\r\n' "$name" "$name" "$redirect" "$name" >>"$batch"
 done
 cat >"$work/dosbox.conf" <<'CONF'
 [sdl]
@@ -73,7 +77,8 @@ HOME=$work/home SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy \
 for name in "${names[@]}"; do
   (cd "$work/machine/$name" &&
     env -i "ZEL_DRIVES=C=$work/machine" 'PATH=C:\PROBES' "HOME=$work/home" \
-      "$bindir/dosrun" "C:\\PROBES\\$name.COM" >"$work/machine/OUT/$name.TXT" </dev/null) ||
+      "$bindir/dosrun" "C:\\PROBES\\$name.COM" >"$work/machine/OUT/$name.TXT" \
+      <"$(if [ -n "$(input "$name")" ]; then echo "$probes/$name.IN"; else echo /dev/null; fi)") ||
     echo "$name: dosrun ended with status $?" >>"$work/machine.log"
 done
 

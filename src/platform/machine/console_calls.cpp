@@ -3,7 +3,9 @@
 // program that moved those handles elsewhere is followed.
 #include <vector>
 
+#include "platform/file_handles.h"
 #include "platform/machine/services.h"
+#include "platform/program_services.h"
 
 namespace zel {
 namespace machine {
@@ -33,7 +35,10 @@ void ReadLine(DosKernel& dos) {
   for (;;) {
     uint8_t byte = ReadCharacter(dos);
     if (byte == endOfFile || byte == '\r' || byte == '\n') break;
-    if (count + 1 < room) dos.memory.SetByte(buffer + 2 + count++, byte);
+    if (count + 1 < room) {
+      dos.memory.SetByte(buffer + 2 + count++, byte);
+      WriteBytes(dos, &byte, 1);  // DOS echoes what the line takes
+    }
   }
   dos.memory.SetByte(buffer + 2 + count, '\r');
   dos.memory.SetByte(buffer + 1, count);
@@ -82,8 +87,8 @@ void Character(DosKernel& dos, uint8_t function) {
     case 0x0A:
       ReadLine(dos);
       return;
-    case 0x0B:  // input status: nothing waiting
-      dos.SetAl(0);
+    case 0x0B:  // input status
+      dos.SetAl(InputWaiting(StandardInputHandle()) ? 0xFF : 0x00);
       return;
   }
 }

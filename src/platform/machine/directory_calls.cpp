@@ -88,8 +88,8 @@ void TrueNameCall(DosKernel& dos) {
   DosName name = dos.NameAt(dos.At(Register::ds, Register::si));
   if (name.IsEmpty()) return dos.Fail(dosFileNotFound);
   DosName full = ExpandPath(name);
-  if (!DriveExists(full.At(1))) return dos.Fail(dosInvalidDrive);
   std::string text(full.Text(), full.Length());
+  if (text.empty() || !DriveExists(static_cast<uint8_t>(text[0]))) return dos.Fail(dosInvalidDrive);
   dos.memory.Write(dos.At(Register::es, Register::di), text.c_str(), static_cast<uint32_t>(text.size() + 1));
   dos.Succeed();
 }

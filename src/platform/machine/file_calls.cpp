@@ -79,7 +79,7 @@ OpenFile DeviceEntry(FileKind kind, const std::string& name, uint8_t mode) {
 }
 
 // Opens an existing file or device with DOS's open mode.
-uint16_t Open(DosKernel& dos, const DosName& name, uint8_t mode, OpenFile& file) {
+uint16_t Open(const DosName& name, uint8_t mode, OpenFile& file) {
   uint8_t access = mode & 0x07;
   if (access > accessReadWrite) return dosInvalidAccess;
   FileKind kind;
@@ -92,7 +92,6 @@ uint16_t Open(DosKernel& dos, const DosName& name, uint8_t mode, OpenFile& file)
   uint16_t error = OpenFileHandle(name, access, host);
   if (error != dosOk) return error;
   file = FileEntry(name, host, mode);
-  (void)dos;
   return dosOk;
 }
 
@@ -112,7 +111,7 @@ uint16_t Create(const DosName& name, uint8_t attributes, bool onlyNew, OpenFile&
 
 void OpenCall(DosKernel& dos) {
   OpenFile file;
-  uint16_t error = Open(dos, dos.NameAt(dos.At(Register::ds, Register::dx)), dos.Al(), file);
+  uint16_t error = Open(dos.NameAt(dos.At(Register::ds, Register::dx)), dos.Al(), file);
   if (error != dosOk) return dos.Fail(error);
   GiveHandle(dos, file);
 }
@@ -158,7 +157,7 @@ void ExtendedOpenCall(DosKernel& dos) {
   uint8_t ifMissing = (dos.Get(Register::dx) >> 4) & 0x0F;
   if (ifExists > 2 || ifMissing > 1 || (ifExists == 0 && ifMissing == 0)) return dos.Fail(dosInvalidFunction);
   OpenFile file;
-  uint16_t error = Open(dos, name, mode, file);
+  uint16_t error = Open(name, mode, file);
   uint16_t action = 1;
   if (error == dosOk && ifExists == 0) {
     if (file.kind == FileKind::file) CloseHandle(file.host);

@@ -5,6 +5,7 @@
 // refuses changes, also for root.
 #include <errno.h>
 #include <fcntl.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <time.h>
 #include <unistd.h>
@@ -124,6 +125,18 @@ uint32_t HandleSize(int32_t handle) {
   struct stat info;
   if (fstat(handle, &info) != 0 || !S_ISREG(info.st_mode)) return 0;
   return info.st_size > 0xFFFFFFFFLL ? 0xFFFFFFFFu : static_cast<uint32_t>(info.st_size);
+}
+
+bool InputWaiting(int32_t handle) {
+  struct stat info;
+  if (fstat(handle, &info) == 0 && S_ISREG(info.st_mode)) {
+    off_t at = lseek(handle, 0, SEEK_CUR);
+    return at >= 0 && at < info.st_size;
+  }
+  // A pipe or a terminal says how many bytes wait; a device that cannot
+  // (/dev/null) has none to give.
+  int waiting = 0;
+  return ioctl(handle, FIONREAD, &waiting) == 0 && waiting > 0;
 }
 
 }  // namespace zel
