@@ -30,16 +30,27 @@ void EchoCommand(const LineText& program, const LineText& arguments) {
   WriteConsoleLineEnd();
 }
 
-[[noreturn]] void CompilerFailed(const LineText& arguments, uint16_t status) {
+// The source's name part, which the command tail gives first: up to the
+// separator, or empty when the tail holds none.
+NameText BaseName(const LineText& arguments, uint8_t separator) {
   NameText baseName = arguments;
-  uint16_t comma = arguments.FindByte(',');
-  baseName.Truncate(comma == 0 ? 0 : static_cast<uint16_t>(comma - 1));
-  if (driverState.errorFileName.IsEmpty()) WriteConsoleLineEnd();
+  uint16_t end = arguments.FindByte(separator);
+  baseName.Truncate(end == 0 ? 0 : static_cast<uint16_t>(end - 1));
+  return baseName;
+}
 
-  // A failed compile leaves no object file behind.
+// A failed tool leaves no object file behind, whether it wrote part of
+// one or an earlier build left it: a stale object is never linked.
+void RemoveObject(const NameText& baseName) {
   NameText objectName = baseName;
   objectName.Append(".OBJ");
   DeleteIfExists(objectName);
+}
+
+[[noreturn]] void CompilerFailed(const LineText& arguments, uint16_t status) {
+  NameText baseName = BaseName(arguments, ',');
+  if (driverState.errorFileName.IsEmpty()) WriteConsoleLineEnd();
+  RemoveObject(baseName);
 
   // With /Z the compiler's own output is all the user wants: end here, in
   // the source's directory.
@@ -106,6 +117,7 @@ void RunTool(const LineText& program, const LineText& arguments) {
   uint16_t status = FailureStatus(completion);
   if (isCompiler) CompilerFailed(arguments, status);
   if (program.Equals("MASM")) {
+    RemoveObject(BaseName(arguments, ';'));
     WriteConsole("$MASM_ERROR$");
     WriteConsoleLineEnd();
     AssemblerFailedForEditors(arguments, status);

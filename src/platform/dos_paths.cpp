@@ -39,7 +39,11 @@ void AddComponent(LongPath& out, const DosName& component, uint16_t rootLength) 
 
 }  // namespace
 
-DosName ExpandPath(const DosName& name) {
+namespace {
+
+// ExpandPath before its cut: the full path in a text long enough for any
+// name and the drive's directory together.
+LongPath ExpandLongPath(const DosName& name) {
   DosName text = name;
   // DOS reads a name up to its first zero byte, and so does every service
   // here that opens or finds one: the full path must name that same file.
@@ -86,7 +90,36 @@ DosName ExpandPath(const DosName& name) {
   // directory (empty, or ending with a backslash); the root always has it.
   bool keepSeparator = rest.IsEmpty() || endsWithSeparator;
   if (!keepSeparator && out.Length() > rootLength) out.Truncate(static_cast<uint16_t>(out.Length() - 1));
-  return out;  // cut to 79 only now, so that the cut keeps the last name's bytes
+  return out;
+}
+
+// The length of the directory part: through the last backslash that is no
+// second byte of a double-byte character.
+uint16_t DirectoryPartLength(const LongPath& path) {
+  uint16_t lastSeparator = 0;
+  for (uint16_t i = 1; i <= path.Length(); ++i) {
+    uint8_t byte = path.bytes[i - 1];
+    if (IsLeadByte(byte)) {
+      ++i;
+    } else if (byte == '\\') {
+      lastSeparator = i;
+    }
+  }
+  return lastSeparator;
+}
+
+}  // namespace
+
+DosName ExpandPath(const DosName& name) {
+  return ExpandLongPath(name);  // cut to 79 only now, so that the cut keeps the last name's bytes
+}
+
+bool ExpandPathWithinLimits(const DosName& name, DosName& full) {
+  LongPath whole = ExpandLongPath(name);
+  full = whole;
+  // A path no longer than a directory part may be has nothing to measure.
+  if (whole.Length() <= maxDosDirectoryPart) return true;
+  return whole.Length() <= maxDosPath && DirectoryPartLength(whole) <= maxDosDirectoryPart;
 }
 
 void SplitPath(const DosName& path, DirectoryPart& dir, NamePart& name, ExtensionPart& ext) {

@@ -66,6 +66,33 @@ TEST_F(ExpandPathTest, GivesFullUpperCasePaths) {
   for (const Case& c : cases) EXPECT_EQ(Text(ExpandPath(Dos(c.name))), c.full) << c.name;
 }
 
+// DOS names no path past 79 bytes and no directory part (through the last
+// backslash) past 67; the current directory, C:\WORK\SUB, counts in.
+TEST_F(ExpandPathTest, KnowsWhereDosPathsEnd) {
+  const std::string deep59 = std::string(8, 'A') + "\\" + std::string(8, 'B') + "\\" + std::string(8, 'C') +
+                             "\\" + std::string(8, 'D') + "\\" + std::string(8, 'E') + "\\" + std::string(8, 'F') +
+                             "\\" + std::string(5, 'G');  // 59 bytes
+  struct Case {
+    std::string name;
+    size_t length;  // of the full path
+    bool within;
+  } cases[] = {
+      {"PROG.BAS", 20, true},
+      {"C:\\" + deep59 + "\\123\\PROG.BAS", 75, true},     // directory part 67
+      {"C:\\" + deep59 + "\\1234\\P.BAS", 73, false},      // directory part 68
+      {"C:\\" + deep59 + "\\123\\PROGRAM1.BAS", 79, true},  // the whole 79
+      {deep59 + "\\1\\PROGRAM1.BAS", 86, false},             // the whole 86 from here
+      {"..\\..\\" + deep59 + "\\1234\\..\\P.BAS", 68, true},  // as resolved
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    DosName full;
+    EXPECT_EQ(ExpandPathWithinLimits(Dos(c.name), full), c.within);
+    EXPECT_EQ(Text(full), Text(ExpandPath(Dos(c.name))));
+    EXPECT_EQ(Text(full).size(), std::min<size_t>(c.length, 79));
+  }
+}
+
 TEST_F(ExpandPathTest, EndsTheNameAtAZeroByte) {
   // A name taken from a file (an include line) can hold zero bytes; the
   // file found or opened under it is the one named by the bytes before.

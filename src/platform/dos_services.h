@@ -28,6 +28,7 @@ constexpr uint16_t dosNotEnoughMemory = 8;
 constexpr uint16_t dosBadFormat = 11;
 constexpr uint16_t dosInvalidDrive = 15;
 constexpr uint16_t dosNoMoreFiles = 18;
+constexpr uint16_t dosNotReady = 21;
 constexpr uint16_t dosWriteFault = 29;
 constexpr uint16_t dosReadFault = 30;
 constexpr uint16_t dosGeneralFailure = 31;
@@ -54,6 +55,22 @@ DosName SearchFileInList(const DosName& name, const LineText& list);
 // The full upper-case path: drive, that drive's current directory unless a
 // backslash follows the drive, "." and ".." resolved, never above the root.
 DosName ExpandPath(const DosName& name);
+
+// True when both names lead to one existing file: the host's own identity
+// of the file, whatever names, drives or links lead there (a name DOS
+// shortens, a second drive on the same directory, a hard link). A device
+// is no file.
+bool SameFile(const DosName& one, const DosName& other);
+
+// The longest full path DOS names, and the longest directory part (through
+// the last backslash): "C:\" and 63 bytes of directories and a backslash.
+// A current directory is at most one byte shorter than a directory part.
+constexpr uint16_t maxDosPath = 79;
+constexpr uint16_t maxDosDirectoryPart = 67;
+// ExpandPath, for the backends: false when the full path is longer than
+// DOS allows, which DOS refuses as a path it cannot find (`full` is then
+// the path cut as ExpandPath cuts it).
+bool ExpandPathWithinLimits(const DosName& name, DosName& full);
 
 // dir: up to the last backslash or ':'; name: to the first '.'; ext: the rest.
 void SplitPath(const DosName& path, DirectoryPart& dir, NamePart& name, ExtensionPart& ext);

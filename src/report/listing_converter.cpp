@@ -13,6 +13,7 @@
 #include "report/listing_lines.h"
 #include "report/print_line.h"
 #include "report/report_file.h"
+#include "report/report_target.h"
 
 namespace zel {
 
@@ -92,21 +93,12 @@ bool ReportErrorLine(TextFile& listing, LineText& line, const IncludeFrame& curr
   return lineKept;
 }
 
-// True when the report would be written over the listing or the source it
-// is made from: creating it would empty the one and destroy the other.
-bool ReportOverwritesItsInput(const NameText& reportName, const NameText& sourceName,
-                              const NameText& listingName) {
-  if (reportName.IsEmpty()) return false;
-  DosName report = ExpandPath(reportName);
-  return report.Equals(ExpandPath(sourceName)) || report.Equals(ExpandPath(listingName));
-}
-
 }  // namespace
 
 void ConvertListing(const NameText& reportName, const NameText& sourceName, const NameText& listingName,
                     bool& ok) {
   ok = true;
-  if (ReportOverwritesItsInput(reportName, sourceName, listingName) ||
+  if (ReportOverwritesItsInput(reportName, sourceName, listingName, listing) ||
       CreateTextFile(reportFile, reportName) != dosOk) {
     LineText message = "Can't open : ";
     message.Append(reportName);

@@ -18,6 +18,7 @@
 #include <utility>
 #include <vector>
 
+#include "e2e/posix/running_zel.h"
 #include "e2e/zel_runner.h"
 
 namespace zel {
@@ -73,13 +74,19 @@ class FaultTest : public ::testing::Test {
     return environment;
   }
 
-  ZelResult Run(std::vector<std::string> arguments, const Environment& extra = {},
-                const std::string& where = "C/WORK") const {
+  // A run of zel in a directory below the root, with `extra` set.
+  ZelRun RunOf(std::vector<std::string> arguments, const Environment& extra = {},
+               const std::string& where = "C/WORK") const {
     ZelRun run;
     run.directory = dir_.Host(where);
     run.arguments = std::move(arguments);
     run.environment = RunEnvironment(extra);
-    return RunZel(run);
+    return run;
+  }
+
+  ZelResult Run(std::vector<std::string> arguments, const Environment& extra = {},
+                const std::string& where = "C/WORK") const {
+    return RunZel(RunOf(std::move(arguments), extra, where));
   }
 
   // The same, with the fault library loaded into zel.

@@ -181,6 +181,85 @@ TEST_F(FaultInputsTest, AConfigurationOfGarbageEndsWithAMessage) {
   }
 }
 
+// A DOS path of `length` bytes below C:\ ("C:\DDDDDDDD\D..."): host
+// directories of up to 8 bytes each.
+std::string DeepDosPath(size_t length, char letter) {
+  std::string path = "C:";
+  while (path.size() < length) {
+    size_t room = length - path.size() - 1;  // after the backslash
+    path += "\\" + std::string(room > 8 ? (room == 9 ? 7 : 8) : room, letter);
+  }
+  return path;
+}
+std::string HostOf(std::string dosPath) {
+  std::string host = dosPath.substr(2);
+  for (char& c : host) c = c == '\\' ? '/' : c;
+  return "C" + host;
+}
+
+// A path longer than DOS allows is never cut into another one: a source
+// whose directory part passes 67 bytes is not found (the directory its cut
+// would name is left alone), and the driver refuses to start in a
+// directory deeper than DOS's 66 bytes.
+TEST_F(FaultInputsTest, PathsLongerThanDosAllowsAreNeverCut) {
+  const std::string deep = DeepDosPath(66, 'D');  // the deepest directory DOS can hold
+  const std::string cut = deep + "\\A";      // 68 bytes with its backslash
+  dir_.MakeDirectory(HostOf(cut + "B"));
+  dir_.MakeDirectory(HostOf(cut));
+  Keep(HostOf(cut + "B") + "/P.BAS", "PRINT 1\r\n");
+  Keep(HostOf(cut) + "/P.BAS", "PRINT 2\r\n");  // where the cut path leads
+  Keep(HostOf(cut) + "/P.LST", "its listing\r\n");
+  ZelResult result = Run({cut + "B\\P"});
+  EXPECT_EQ(result.output, "\r\nCan't find : " + cut + "B\\P.BAS\r\n");
+  EXPECT_EQ(result.exitStatus, driverError);
+  EXPECT_EQ(Entries(HostOf(cut)), "P.BAS\nP.LST\n");
+
+  struct Case {
+    size_t length;  // of the start directory's DOS name
+    bool started;
+  } cases[] = {{66, true}, {67, false}, {72, false}, {79, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.length);
+    const std::string start = DeepDosPath(c.length, 'S');
+    dir_.MakeDirectory(HostOf(start));
+    result = Run({}, {}, HostOf(start));
+    EXPECT_EQ(result.output, c.started ? std::string(usageText)
+                                       : "The working directory " + dir_.Host(HostOf(start)) + " is " + start +
+                                             " to DOS, longer than the 66 bytes DOS allows (see ZEL_DRIVES)\r\n");
+    EXPECT_EQ(result.exitStatus, driverError);
+    EXPECT_EQ(Entries(HostOf(start)), "");
+  }
+  ExpectKeptFiles();
+}
+
+// File dates that DOS cannot stamp (before 1980, after 2107) count as its
+// first and last stamps: an edited source dated past 2107 is newer than
+// its object, and an object dated so is newer than every source.
+TEST_F(FaultInputsTest, DatesOutsideDosTimesKeepTheirOrder) {
+  const long long in1975 = 170856000, in2024 = 1717243200, in2150 = 5693371200, in2200 = 7271208000;
+  struct Case {
+    const char* name;
+    long long source, object;
+    bool compiled;
+  } cases[] = {
+      {"source after 2107", in2200, in2024, true},
+      {"object after 2107", in2024, in2200, false},
+      {"source before 1980", in1975, in2024, false},
+      {"both after 2107: equal stamps", in2150, in2200, true},
+  };
+  Keep("C/WORK/PROG.BAS", "PRINT 1\r\n");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    dir_.WriteFile("C/WORK/PROG.OBJ", "ZELOBJ PROG\n");
+    ASSERT_TRUE(dir_.SetModificationTime("C/WORK/PROG.BAS", c.source));
+    ASSERT_TRUE(dir_.SetModificationTime("C/WORK/PROG.OBJ", c.object));
+    ZelResult result = Run({"PROG", "/C"});
+    EXPECT_EQ(result.output, c.compiled ? CompiledOk("PROG") : "");
+    EXPECT_EQ(result.exitStatus, 0);
+  }
+  ExpectKeptFiles();
+}
+
 // The host layer refuses a file whose owner may not read it, also when the
 // driver runs as root, who could read it all the same.
 TEST_F(FaultInputsTest, ASourceTheOwnerMayNotReadIsRefused) {

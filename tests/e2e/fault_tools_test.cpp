@@ -75,6 +75,131 @@ TEST_F(FaultToolsTest, AToolKilledByASignalFailsTheRun) {
   }
 }
 
+// The stand-in compiler checks every write and the close of its files: one
+// that fails (a full disk) fails the compile, so that the driver removes
+// what it left and no cut object is linked.
+TEST_F(FaultToolsTest, TheStandInCompilerFailsWhenItCannotWriteItsFiles) {
+  const std::string compiled = "BC PROG,,PROG,\r\n\r\n" + std::string(bcBanner);
+  struct Case {
+    const char* name;
+    Environment fault;
+    std::string said;  // what the compiler says after its banner
+  } cases[] = {
+      {"object, disk full", {{"ZEL_FAULT_WRITE", "PROG.OBJ"}}, "0 error(s) in PROG.BAS\r\nCannot write PROG.OBJ\r\n"},
+      {"object, disk full after a few bytes", {{"ZEL_FAULT_WRITE", "PROG.OBJ:5"}},
+       "0 error(s) in PROG.BAS\r\nCannot write PROG.OBJ\r\n"},
+      {"object, late error at the close", {{"ZEL_FAULT_CLOSE", "PROG.OBJ"}},
+       "0 error(s) in PROG.BAS\r\nCannot write PROG.OBJ\r\n"},
+      {"listing", {{"ZEL_FAULT_WRITE", "PROG.LST:10"}}, "Cannot write PROG.LST\r\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Environment fault = c.fault;
+    fault.push_back({"ZEL_FAULT_PROGRAM", "BC.EXE"});
+    ZelResult result = RunWithFault({"PROG"}, fault);
+    EXPECT_EQ(result.output, compiled + c.said + "\r\n$BC_ERROR$\r\n");
+    EXPECT_EQ(result.exitStatus, 2);
+    EXPECT_FALSE(Exists("C/WORK/PROG.OBJ"));
+    EXPECT_FALSE(Exists("C/WORK/ZEL.$$$"));
+    remove(dir_.Host("C/WORK/PROG.LST").c_str());
+    ExpectKeptFiles();
+  }
+}
+
+// A run stopped while a tool works: by the terminal (SIGINT and SIGQUIT
+// reach the whole process group) or told to end (SIGTERM and SIGHUP reach
+// the driver, which passes them on). The driver waits for the tool, removes
+// the half object it left, and ends as after a tool that did not end
+// normally, also when the tool caught the signal and ended well.
+TEST_F(FaultToolsTest, AStopSignalWhileAToolRunsLeavesNoHalfObject) {
+  UseFaulty("BC.EXE");
+  struct Case {
+    const char* name;
+    int signal;
+    bool wholeGroup;  // as a terminal signals; else the driver alone
+    bool caught;      // the tool catches it and ends with status 0
+  } cases[] = {
+      {"Ctrl-C", SIGINT, true, false},
+      {"quit", SIGQUIT, true, false},
+      {"terminate", SIGTERM, false, false},
+      {"hang-up", SIGHUP, false, false},
+      {"Ctrl-C, caught by the tool", SIGINT, true, true},
+      {"terminate, caught by the tool", SIGTERM, false, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string ready = dir_.Host("ready");
+    Environment tool = {{"FAULTY_OBJECT", "ZELOBJ PRO"}, {"FAULTY_READY", ready}, {"FAULTY_WAIT", "1"}};
+    if (c.caught) tool.push_back({"FAULTY_TRAP", "1"});
+    RunningZel zel(RunOf({"PROG"}, tool));
+    ASSERT_TRUE(WaitForFile(ready));
+    kill(c.wholeGroup ? -zel.Pid() : zel.Pid(), c.signal);
+    ZelResult result = zel.Finish();
+    EXPECT_EQ(result.signal, 0);
+    EXPECT_EQ(result.exitStatus, driverError);
+    EXPECT_EQ(result.output, bcFailed + "Can't read : PROG.LST\r\n");
+    EXPECT_EQ(result.errors, "");
+    EXPECT_EQ(Entries("C/WORK"), "PROG.BAS\n");
+    remove(ready.c_str());
+  }
+  ExpectKeptFiles();
+}
+
+// Tools start with the signal actions the driver was started with,
+// whatever the driver does with them itself.
+TEST_F(FaultToolsTest, ToolsStartWithTheSignalActionsTheDriverWasStartedWith) {
+  dir_.CopyIn(ZEL_TOOLS_DIR "/recorder", "C/BIN/BC.EXE");
+  struct Case {
+    const char* shell;  // run before zel
+    const char* ignored;
+  } cases[] = {{"", "ignored=\n"}, {"trap '' INT PIPE; ", "ignored= INT PIPE\n"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.shell);
+    ZelRun run = RunOf({"-c", std::string(c.shell) + "exec \"$0\" \"$@\"", ZEL_BINARY, "PROG", "/C"},
+                       {{"ZEL_RECORD", dir_.Host("record.txt")}, {"ZEL_RECORD_SIGNALS", "1"}});
+    run.program = "/bin/sh";
+    ZelResult result = RunZel(run);
+    EXPECT_EQ(result.exitStatus, 0);
+    std::string record = Read("record.txt");
+    EXPECT_EQ(record.substr(record.find("ignored=")), c.ignored);
+    remove(dir_.Host("record.txt").c_str());
+  }
+  ExpectKeptFiles();
+}
+
+// A failed assembly leaves no object file either: neither the part of one
+// that the assembler wrote nor one of an earlier build.
+TEST_F(FaultToolsTest, AFailedAssemblyLeavesNoObject) {
+  Keep("C/WORK/UTIL.ASM", "; MASM-ERROR: bad\r\n");
+  const std::string stale = "ZELOBJ UTIL.ASM\n";
+  struct Case {
+    const char* name;
+    Environment tool;
+    bool faulty;
+    std::string output;
+    int status;
+  } cases[] = {
+      {"half an object, then a failure", {{"FAULTY_OBJECT", "ZELOBJ U"}}, true, "MASM UTIL;\r\n$MASM_ERROR$\r\n", 2},
+      {"half an object, then killed", {{"FAULTY_OBJECT", "ZELOBJ U"}, {"FAULTY_SIGNAL", std::to_string(SIGKILL)}},
+       true, "MASM UTIL;\r\n$MASM_ERROR$\r\n", driverError},
+      {"errors, and an object of an earlier build", {}, false,
+       "MASM UTIL;\r\nStand-in assembler (test tool of the Zelmor project)\r\nUTIL.ASM(1): error: bad\r\n"
+       "$MASM_ERROR$\r\n",
+       7},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SetUp();  // the stand-in tools again
+    if (c.faulty) UseFaulty("MASM.EXE");
+    dir_.WriteFile("C/WORK/UTIL.OBJ", stale);
+    ZelResult result = Run({"UTIL.ASM", "/B"}, c.tool);
+    EXPECT_EQ(result.output, c.output);
+    EXPECT_EQ(result.exitStatus, c.status);
+    EXPECT_EQ(Entries("C/WORK"), "PROG.BAS\nUTIL.ASM\n");
+  }
+  ExpectKeptFiles();
+}
+
 TEST_F(FaultToolsTest, ACompilerThatRemovesItsOwnSource) {
   UseFaultyCompiler();
   kept_.erase("C/WORK/PROG.BAS");

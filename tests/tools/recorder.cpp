@@ -2,7 +2,9 @@
 // arguments) to the host file named by ZEL_RECORD, then ends as told by
 // ZEL_EXIT (an exit code, decimal or 0x hexadecimal) or ZEL_SIGNAL (a
 // signal number). With ZEL_SAY set, it also writes that text and a line
-// feed to standard output. On Windows it records its whole command line too.
+// feed to standard output. On Windows it records its whole command line too;
+// on POSIX hosts, with ZEL_RECORD_SIGNALS set, the signals of a terminal
+// and of a pipe that it was started to ignore.
 #include <signal.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -25,6 +27,22 @@ int main(int argc, char** argv) {
       fprintf(out, "cmdline=[%s]\n", cmdline ? cmdline : "(unset)");
       fprintf(out, "argc=%d\n", argc - 1);
       for (int i = 1; i < argc; ++i) fprintf(out, "arg%d=[%s]\n", i, argv[i]);
+#ifndef _WIN32
+      if (getenv("ZEL_RECORD_SIGNALS") != nullptr) {
+        fprintf(out, "ignored=");
+        const struct {
+          int number;
+          const char* name;
+        } signals[] = {{SIGHUP, "HUP"}, {SIGINT, "INT"}, {SIGQUIT, "QUIT"}, {SIGPIPE, "PIPE"}, {SIGTERM, "TERM"}};
+        for (const auto& each : signals) {
+          struct sigaction action;
+          if (sigaction(each.number, nullptr, &action) == 0 && action.sa_handler == SIG_IGN) {
+            fprintf(out, " %s", each.name);
+          }
+        }
+        fprintf(out, "\n");
+      }
+#endif
       fclose(out);
     }
   }

@@ -4,12 +4,14 @@
 // statement whose parentheses do not balance ("Expected: )"), and a line
 // holding the marker BC-ERROR: followed by the message to give (for tests).
 // On success it writes the object file, which carries the program's PRINT
-// and END statements for the stand-in linker; on errors it writes no object
-// and ends with STANDIN_BC_STATUS (2 by default). The listing shows each
-// source line after a 16-column header, each error after the line it is
-// about with a BEL before the message, messages longer than a listing line
-// going on in the next line from column 17, and a page header (form feed,
-// title, empty line) every STANDIN_PAGE_LINES lines (50 by default).
+// and END statements for the stand-in linker; on errors, and when the
+// listing or the object cannot be written whole, it ends with
+// STANDIN_BC_STATUS (2 by default), and writes no object on errors. The
+// listing shows each source line after a 16-column header, each error
+// after the line it is about with a BEL before the message, messages longer
+// than a listing line going on in the next line from column 17, and a page
+// header (form feed, title, empty line) every STANDIN_PAGE_LINES lines (50
+// by default).
 #include <string>
 #include <vector>
 
@@ -171,6 +173,13 @@ std::string ObjectRecord(const std::string& line) {
   return std::string();
 }
 
+// A file that could not be written whole fails the compile, so that no
+// cut object is ever taken for a good one.
+int CannotWrite(const std::string& name) {
+  standin::Say("Cannot write " + standin::Upper(name));
+  return standin::StatusFrom("STANDIN_BC_STATUS", 2);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -203,13 +212,10 @@ int main(int argc, char** argv) {
     }
     objectText += ObjectRecord(listed[i].text);
   }
-  if (!listingField.empty()) {
-    std::ofstream out(WithExtension(listingField, ".LST"), std::ios::binary | std::ios::trunc);
-    out << listing.Text();
-  }
+  std::string listingName = WithExtension(listingField, ".LST");
+  if (!listingField.empty() && !standin::WriteFile(listingName, listing.Text())) return CannotWrite(listingName);
   standin::Say(std::to_string(errors) + " error(s) in " + standin::Upper(source));
   if (errors > 0) return standin::StatusFrom("STANDIN_BC_STATUS", 2);
-  std::ofstream out(object, std::ios::binary | std::ios::trunc);
-  out << objectText;
+  if (!standin::WriteFile(object, objectText)) return CannotWrite(object);
   return 0;
 }

@@ -108,8 +108,10 @@ int main(int argc, char** argv) {
     return 2;
   }
   if (!map.empty() && standin::Upper(map[0]) != "NUL") {
-    std::ofstream(standin::HostPath(map[0] + ".MAP"), std::ios::binary | std::ios::trunc)
-        << "Map of " << program[0] << "\r\n";
+    if (!standin::WriteFile(standin::HostPath(map[0] + ".MAP"), "Map of " + program[0] + "\r\n")) {
+      standin::Say("Cannot write map file " + map[0] + ".MAP");
+      return 2;
+    }
   }
   return 0;
 }

@@ -29,7 +29,9 @@ int main(int argc, char** argv) {
     ++errors;
   }
   if (errors > 0) return standin::StatusFrom("STANDIN_MASM_STATUS", 7);
-  std::ofstream out(base + ".OBJ", std::ios::binary | std::ios::trunc);
-  out << "ZELOBJ " << standin::Upper(source) << "\n";
+  if (!standin::WriteFile(base + ".OBJ", "ZELOBJ " + standin::Upper(source) + "\n")) {
+    standin::Say("Cannot write " + standin::Upper(base) + ".OBJ");
+    return standin::StatusFrom("STANDIN_MASM_STATUS", 7);
+  }
   return 0;
 }

@@ -7,6 +7,7 @@
 #define ZEL_TESTS_TOOLS_STANDIN_SUPPORT_H
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <sys/stat.h>
@@ -67,10 +68,14 @@ inline std::string FindInDirectory(const std::string& dir, const std::string& na
   return found.empty() ? std::string() : (dir.empty() ? "." : dir) + "/" + found;
 }
 
-// A DOS path as the host has it: the drive through ZEL_DRIVES, or C: as the
-// directory the tool runs in and Z: as the root, as the driver maps them
-// when it is started in that directory.
+// A DOS path as the host has it. On Windows it is one already: the drives
+// are Windows' own. On a POSIX host, the drive goes through ZEL_DRIVES, or
+// C: is the directory the tool runs in and Z: the root, as the driver maps
+// them when it is started in that directory.
 inline std::string HostPath(const std::string& dos) {
+#ifdef _WIN32
+  return dos;
+#endif
   std::string root;
   std::string rest = dos;
   if (dos.size() >= 2 && dos[1] == ':') {
@@ -99,6 +104,27 @@ inline std::string HostPath(const std::string& dos) {
     path = found.empty() ? path + "/" + part : found;
   }
   return path.empty() ? "/" : path;
+}
+
+#ifndef O_BINARY
+#define O_BINARY 0
+#endif
+
+// Writes a whole file with the host's own calls, so that every write and
+// the close are seen to succeed (a full disk fails one of them); false when
+// one failed. Through open, write and close, the tests' fault library can
+// make them fail.
+inline bool WriteFile(const std::string& path, const std::string& bytes) {
+  int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_BINARY, 0666);
+  if (fd < 0) return false;
+  size_t done = 0;
+  bool ok = true;
+  while (ok && done < bytes.size()) {
+    int n = static_cast<int>(write(fd, bytes.data() + done, static_cast<unsigned>(bytes.size() - done)));
+    ok = n > 0;
+    if (ok) done += static_cast<size_t>(n);
+  }
+  return close(fd) == 0 && ok;
 }
 
 inline bool ReadFile(const std::string& path, std::string& bytes) {
@@ -178,10 +204,7 @@ inline bool WriteProgram(const std::string& path, const std::string& records) {
   if (!ReadFile(OwnFile(), image)) return false;
   std::string own;
   if (ReadOwnRecords(own)) image.resize(image.size() - trailerSize - own.size());
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out << image << records << Trailer(records.size());
-  out.close();
-  if (!out) return false;
+  if (!WriteFile(path, image + records + Trailer(records.size()))) return false;
   chmod(path.c_str(), 0755);
   return true;
 }

@@ -79,6 +79,8 @@ uint16_t ChangeDirectory(const DosName& path) {
   DosName full = ExpandPath(text);
   uint8_t letter = full.At(1);
   if (!host::DriveMapped(letter)) return dosInvalidDrive;
+  // DOS keeps no deeper current directory: its files would pass the limit.
+  if (full.Length() >= maxDosDirectoryPart) return dosPathNotFound;
   std::string directory(full.Text() + 2, full.Length() - 2);
   if (directory.size() > 1 && directory.back() == '\\') directory.pop_back();
   uint16_t error = EnterHost(letter, directory);

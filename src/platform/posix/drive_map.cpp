@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/dos_services.h"
 #include "platform/file_handles.h"
 #include "platform/posix/host.h"
 
@@ -138,6 +139,22 @@ bool FindDrive(const std::string& path, uint8_t& letter, std::string& rest) {
   return found;
 }
 
+// The DOS form of a host path, whatever its length, before any test that
+// it leads back to the same file.
+bool DosFormOfHost(const std::string& tidy, std::string& dos) {
+  uint8_t letter = 0;
+  std::string rest;
+  if (!FindDrive(tidy, letter, rest) && !FindDrive(RealPath(tidy), letter, rest)) return false;
+  dos = std::string(1, static_cast<char>(letter)) + ":";
+  for (const std::string& part : SplitAt(rest, '/')) {
+    if (part.empty()) continue;
+    if (!IsDosName(part)) return false;
+    dos += "\\" + UpperDos(part);
+  }
+  if (dos.size() == 2) dos += "\\";
+  return true;
+}
+
 // A closed standard stream would let the next open file take its number;
 // keep the number taken, and remember that output there must fail.
 void GuardStandardStreams() {
@@ -181,6 +198,13 @@ bool StartHost(int argc, char** argv, std::string& error) {
   }
 
   std::string dos;
+  // Deeper, no file in it could be named: its directory part would pass
+  // DOS's limit.
+  if (DosFormOfHost(hostCwd, dos) && dos.size() >= maxDosDirectoryPart) {
+    error = "The working directory " + std::string(cwd) + " is " + dos + " to DOS, longer than the " +
+            std::to_string(maxDosDirectoryPart - 1) + " bytes DOS allows (see ZEL_DRIVES)";
+    return false;
+  }
   if (!DosPathOfHost(hostCwd, dos)) {
     error = "The working directory " + std::string(cwd) +
             " is not on a DOS drive or has a name DOS cannot hold (see ZEL_DRIVES)";
@@ -198,20 +222,20 @@ bool DriveMapped(uint8_t letter) {
 
 const std::string& DriveRoot(uint8_t letter) { return DriveOf(letter).root; }
 
+bool WithinDrives(const std::string& realPath) {
+  std::string rest;
+  for (uint8_t letter = 'A'; letter <= 'Z'; ++letter) {
+    const Drive& drive = DriveOf(letter);
+    if (drive.mapped && BelowRoot(realPath, drive.realRoot, rest)) return true;
+  }
+  return false;
+}
+
 bool DosPathOfHost(const std::string& hostPath, std::string& dosPath) {
   if (hostPath.empty() || hostPath[0] != '/') return false;
   std::string tidy = TidyHostPath(hostPath);
-  uint8_t letter = 0;
-  std::string rest;
-  if (!FindDrive(tidy, letter, rest) && !FindDrive(RealPath(tidy), letter, rest)) return false;
-  std::string dos = std::string(1, static_cast<char>(letter)) + ":";
-  for (const std::string& part : SplitAt(rest, '/')) {
-    if (part.empty()) continue;
-    if (!IsDosName(part)) return false;
-    dos += "\\" + UpperDos(part);
-  }
-  if (dos.size() == 2) dos += "\\";
-  if (dos.size() > 79) return false;
+  std::string dos;
+  if (!DosFormOfHost(tidy, dos) || dos.size() > 79) return false;
   // An existing entry must be the one that the DOS name leads back to (a
   // directory may hold PROG.BAS and prog.bas; only one of them is in view).
   struct stat want;

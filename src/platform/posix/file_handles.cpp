@@ -4,12 +4,15 @@
 
 #include <errno.h>
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/stat.h>
 #include <time.h>
 #include <unistd.h>
 
 #include <string>
 
+#include "platform/common/dos_devices.h"
+#include "platform/common/dos_stamps.h"
 #include "platform/dos_services.h"
 #include "platform/posix/host.h"
 
@@ -23,6 +26,43 @@ uint16_t WriteError(int error) {
   return dosWriteFault;
 }
 
+// Waits until the descriptor takes bytes again (or has failed, which the
+// next write then says); false when it cannot be waited on.
+bool WaitForRoom(int32_t handle) {
+  struct pollfd room = {handle, POLLOUT, 0};
+  int ready;
+  do {
+    ready = poll(&room, 1, -1);
+  } while (ready < 0 && errno == EINTR);
+  return ready > 0;
+}
+
+// The DOS device a resolved name stands for: only in a directory that
+// exists, as on DOS ("DIR\NUL" is there exactly when DIR is).
+host::DosDevice DeviceOf(const host::Resolved& where) {
+  if (where.error != dosOk || host::HasWildcards(where.lastName)) return host::DosDevice::none;
+  return host::DeviceNamed(where.lastName);
+}
+
+// A handle on a DOS device: NUL is the host's null device (a read gives the
+// end at once), CON the driver's standard input or output.
+uint16_t OpenDevice(host::DosDevice device, bool writing, int32_t& handle) {
+  int fd = -1;
+  switch (device) {
+    case host::DosDevice::null:
+      fd = open("/dev/null", (writing ? O_WRONLY : O_RDONLY) | O_CLOEXEC);
+      break;
+    case host::DosDevice::console:
+      fd = fcntl(writing ? 1 : 0, F_DUPFD_CLOEXEC, 3);
+      break;
+    default:
+      return dosNotReady;
+  }
+  if (fd < 0) return host::DosErrorOf(errno);
+  handle = fd;
+  return dosOk;
+}
+
 }  // namespace
 
 int32_t StandardInputHandle() { return 0; }
@@ -31,6 +71,8 @@ int32_t StandardOutputHandle() { return 1; }
 uint16_t OpenReadHandle(const DosName& name, int32_t& handle) {
   host::Resolved where = host::Resolve(std::string(name.Text(), name.Length()));
   if (where.error != dosOk) return where.error;
+  host::DosDevice device = DeviceOf(where);
+  if (device != host::DosDevice::none) return OpenDevice(device, false, handle);
   struct stat info;
   if (!where.exists || host::HasWildcards(where.lastName) || !host::StatusOf(where, info)) {
     return dosFileNotFound;
@@ -51,6 +93,8 @@ uint16_t CreateWriteHandle(const DosName& name, int32_t& handle) {
   host::Resolved where = host::Resolve(std::string(name.Text(), name.Length()));
   if (where.error != dosOk) return where.error;
   if (where.lastName.empty() || host::HasWildcards(where.lastName)) return dosAccessDenied;
+  host::DosDevice device = DeviceOf(where);
+  if (device != host::DosDevice::none) return OpenDevice(device, true, handle);
   std::string target = where.hostPath;
   if (where.exists) {
     uint8_t attributes = 0;
@@ -61,9 +105,23 @@ uint16_t CreateWriteHandle(const DosName& name, int32_t& handle) {
     // DOS keeps names in upper case.
     target = where.hostDir + "/" + host::UpperDos(where.lastName);
   }
+  uint16_t refused = host::CheckWriteDestination(target);
+  if (refused != dosOk) return refused;
   host::ForgetChangingListings();
-  int fd = open(target.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  // Opened without waiting and emptied only once it is seen to be a plain
+  // file: a FIFO put in its place meanwhile neither blocks nor is taken.
+  int fd = open(target.c_str(), O_WRONLY | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0666);
   if (fd < 0) return host::DosErrorOf(errno);
+  struct stat info;
+  if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || fcntl(fd, F_SETFL, O_WRONLY) != 0) {
+    close(fd);
+    return dosAccessDenied;
+  }
+  if (ftruncate(fd, 0) != 0) {
+    int error = errno;
+    close(fd);
+    return host::DosErrorOf(error);
+  }
   handle = fd;
   return dosOk;
 }
@@ -84,6 +142,10 @@ uint16_t WriteHandle(int32_t handle, const uint8_t* bytes, uint16_t count, uint1
   for (;;) {
     ssize_t n = write(handle, bytes, count);
     if (n < 0 && errno == EINTR) continue;
+    // A descriptor left non-blocking (by a tool that shares the driver's
+    // standard output, say) has no room yet: wait for it, as a blocking
+    // write would.
+    if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK) && WaitForRoom(handle)) continue;
     if (n < 0) return WriteError(errno);
     written = static_cast<uint16_t>(n);
     return dosOk;
@@ -100,12 +162,10 @@ uint32_t HandleStamp(int32_t handle) {
   if (fstat(handle, &info) != 0) return 0;
   struct tm local;
   time_t seconds = info.st_mtime;
-  if (localtime_r(&seconds, &local) == nullptr) return 0;
-  int year = local.tm_year + 1900;
-  if (year < 1980 || year > 2107) return 0;  // outside what DOS can stamp
-  uint32_t date = static_cast<uint32_t>((year - 1980) << 9 | (local.tm_mon + 1) << 5 | local.tm_mday);
-  uint32_t time = static_cast<uint32_t>(local.tm_hour << 11 | local.tm_min << 5 | local.tm_sec / 2);
-  return date << 16 | time;
+  // A time too far out for the host's calendar is past either end.
+  if (localtime_r(&seconds, &local) == nullptr) return seconds < 0 ? host::firstDosStamp : host::lastDosStamp;
+  return host::DosStampOf(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min,
+                          local.tm_sec);
 }
 
 bool StandardOutputClosed() { return host::StandardOutputWasClosed(); }

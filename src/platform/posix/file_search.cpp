@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/attribute_mask.h"
+#include "platform/common/dos_devices.h"
 #include "platform/dos_services.h"
 #include "platform/posix/host.h"
 
@@ -23,6 +24,8 @@ uint16_t FindEntry(const std::string& name, uint8_t mask) {
   if (where.error == dosPathNotFound) return dosPathNotFound;
   if (where.lastName.empty()) return dosNoMoreFiles;  // "C:\WORK\" names no entry
   if (!host::HasWildcards(where.lastName)) {
+    // A device's name is found in every directory, as DOS finds it.
+    if (host::DeviceNamed(where.lastName) != host::DosDevice::none) return dosOk;
     uint8_t attributes = 0;
     // A mask that admits hidden and system entries needs no more than the
     // directory bit.
@@ -59,13 +62,18 @@ void FindFirstFile(const DosName& name, uint8_t attributes) {
 uint16_t EraseFile(const DosName& name) {
   host::Resolved where = host::Resolve(std::string(name.Text(), name.Length()));
   if (where.error != dosOk) return where.error;
-  if (!where.exists || host::HasWildcards(where.lastName)) return dosFileNotFound;
+  if (host::HasWildcards(where.lastName)) return dosFileNotFound;
+  // A device is no file to erase, whatever host file has its name.
+  if (host::DeviceNamed(where.lastName) != host::DosDevice::none) return dosAccessDenied;
+  if (!where.exists) return dosFileNotFound;
   uint8_t attributes = 0;
   if (!host::BasicAttributes(where, attributes)) return dosFileNotFound;
   // A read-only file refuses to go, also for a host user (root) who could
   // remove it.
   if ((attributes & (attrDirectory | attrReadOnly)) != 0) return dosAccessDenied;
   if (host::DirectoryRefusesChanges(where.hostDir)) return dosAccessDenied;
+  uint16_t refused = host::CheckErasable(where);
+  if (refused != dosOk) return refused;
   host::ForgetChangingListings();
   if (unlink(where.hostPath.c_str()) != 0) return host::DosErrorOf(errno);
   return dosOk;

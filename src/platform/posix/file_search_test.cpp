@@ -149,7 +149,7 @@ class AttributesTest : public LookupTest {
   void SetUp() override {
     LookupTest::SetUp();
     for (const char* name : {"normal.txt", "hidden.txt", "system.txt", "both.txt", "ro.txt", "odd1.txt",
-                             "odd2.txt", "odd3.txt", "nul.txt"}) {
+                             "odd2.txt", "odd3.txt", "zero.txt"}) {
       box.WriteFile(std::string("work/") + name, "x");
     }
     box.SetDosAttributes("work/hidden.txt", "0x2");
@@ -158,7 +158,7 @@ class AttributesTest : public LookupTest {
     box.SetDosAttributes("work/odd1.txt", "2");     // not the hexadecimal form
     box.SetDosAttributes("work/odd2.txt", "0xZ2");  // not hexadecimal
     box.SetDosAttributes("work/odd3.txt", "0x");
-    box.SetDosAttributes("work/nul.txt", std::string("0x2\0", 4));  // a stored terminating zero
+    box.SetDosAttributes("work/zero.txt", std::string("0x2\0", 4));  // a stored terminating zero
     box.MakeReadOnly("work/ro.txt");
     box.MakeDirectory("work/dir");
     box.MakeDirectory("work/hiddir");
@@ -179,7 +179,7 @@ TEST_F(AttributesTest, HostEntriesCarryDosAttributes) {
       {"odd1.txt", attrArchive},
       {"odd2.txt", attrArchive},
       {"odd3.txt", attrArchive},
-      {"nul.txt", attrArchive | attrHidden},
+      {"zero.txt", attrArchive | attrHidden},
       {"ro.txt", attrArchive | attrReadOnly},
       {"dir", attrDirectory},
       {"hiddir", attrDirectory | attrHidden},
@@ -198,7 +198,7 @@ TEST_F(AttributesTest, FindFirstFileHonoursTheMaskAsDosDoes) {
     bool found;
   } cases[] = {
       {"NORMAL.TXT", 0, true},       {"HIDDEN.TXT", 0, false},      {"SYSTEM.TXT", 0, false},
-      {"RO.TXT", 0, true},           {"ODD1.TXT", 0, true},         {"NUL.TXT", 0, false},
+      {"RO.TXT", 0, true},           {"ODD1.TXT", 0, true},         {"ZERO.TXT", 0, false},
       {"HIDDEN.TXT", 0x02, true},    {"SYSTEM.TXT", 0x02, false},   {"BOTH.TXT", 0x02, false},
       {"SYSTEM.TXT", 0x04, true},    {"BOTH.TXT", 0x04, false},     {"BOTH.TXT", 0x06, true},
       {"NORMAL.TXT", 0x27, true},    {"HIDDEN.TXT", 0x27, true},    {"BOTH.TXT", 0x27, true},

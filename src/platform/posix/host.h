@@ -3,8 +3,11 @@
 #ifndef ZEL_PLATFORM_POSIX_HOST_H
 #define ZEL_PLATFORM_POSIX_HOST_H
 
+#include <signal.h>
+#include <spawn.h>
 #include <stdint.h>
 #include <sys/stat.h>
+#include <sys/types.h>
 
 #include <string>
 #include <vector>
@@ -22,6 +25,8 @@ bool StartHost(int argc, char** argv, std::string& error);
 // --- drives ----------------------------------------------------------------
 bool DriveMapped(uint8_t letter);
 const std::string& DriveRoot(uint8_t letter);  // host directory, no trailing '/'
+// True when an absolute host path with its links resolved lies on a drive.
+bool WithinDrives(const std::string& realPath);
 // A host path (absolute) as a DOS path, when the view can name it; when the
 // path exists, the DOS name must also lead back to the same file.
 bool DosPathOfHost(const std::string& hostPath, std::string& dosPath);
@@ -61,8 +66,43 @@ bool BasicAttributes(const Resolved& where, uint8_t& attributes);
 // host user (root) whom the host would let change it.
 bool DirectoryRefusesChanges(const std::string& hostDir);
 
+// For a file about to be created or replaced at a host path: 0, or access
+// denied when the write would land outside the mapped drives (through a
+// link, or a directory that is one) or on anything but a plain file.
+uint16_t CheckWriteDestination(const std::string& hostPath);
+// For an entry about to be erased: 0, or access denied when its directory
+// lies outside the mapped drives or it is neither a plain file nor a link.
+uint16_t CheckErasable(const Resolved& where);
+
 // Maps an errno value to a DOS error code.
 uint16_t DosErrorOf(int error);
+
+// --- runs -------------------------------------------------------------------
+// Takes the lock of the host working directory, the start directory (named
+// as DOS names it), for the rest of the run: while another run holds it,
+// says so in one line on standard error and waits. A file system without
+// locks lets every run go on.
+void LockStartDirectory(const std::string& dosDirectory);
+
+// --- signals ----------------------------------------------------------------
+// SIGPIPE ignored for the whole run (unless the driver was started with it
+// ignored already): output to a pipe whose reader is gone fails its write,
+// and the driver says so.
+void IgnoreBrokenPipes();
+// Around a child: from before it starts, SIGINT and SIGQUIT (which a
+// terminal sends the child as well) leave the driver waiting, and SIGTERM
+// and SIGHUP are passed on to the child; ChildStarted names the child, and
+// EndSignalWatch puts the actions back and gives the signal that came (0
+// when none did). A signal the driver was started to ignore stays ignored.
+void WatchSignalsForChild();
+void ChildStarted(pid_t child);
+int EndSignalWatch();
+// The signals whose action the driver changed (SIGPIPE ignored, the ones
+// watched around a child caught): a child starts with their default
+// actions, and with all others as the driver was started.
+const sigset_t& SignalsToDefaultInChild();
+// The same set given to posix_spawn.
+void DefaultSignalsInChild(posix_spawnattr_t& attributes);
 
 // --- state of the run -------------------------------------------------------
 uint8_t CurrentDrive();

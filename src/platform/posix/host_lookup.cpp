@@ -272,9 +272,11 @@ bool DirectoryRefusesChanges(const std::string& hostDir) {
 
 Resolved Resolve(const std::string& dosName) {
   Resolved result{dosOk, false, std::string(), std::string(), std::string()};
-  DosName expanded = ExpandPath(DosName(dosName.c_str()));
+  DosName expanded;
+  // A longer path is never cut into another one: DOS cannot find it.
+  bool withinLimits = ExpandPathWithinLimits(DosName(dosName.c_str()), expanded);
   std::string full(expanded.Text(), expanded.Length());
-  if (full.size() < 3 || !DriveMapped(static_cast<uint8_t>(full[0]))) {
+  if (!withinLimits || full.size() < 3 || !DriveMapped(static_cast<uint8_t>(full[0]))) {
     result.error = dosPathNotFound;
     return result;
   }

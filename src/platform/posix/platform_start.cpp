@@ -1,9 +1,11 @@
 // The start of the POSIX backend: the DOS view set up from the process's
-// arguments, working directory and environment.
+// arguments, working directory and environment, the signal actions of the
+// run, and the start directory's lock.
 #include "platform/platform_start.h"
 
 #include <string>
 
+#include "platform/dos_services.h"
 #include "platform/posix/host.h"
 #include "platform/text_file.h"
 
@@ -11,7 +13,12 @@ namespace zel {
 
 bool StartPlatform(int argc, char** argv) {
   std::string error;
-  if (host::StartHost(argc, argv, error)) return true;
+  host::IgnoreBrokenPipes();
+  if (host::StartHost(argc, argv, error)) {
+    NameText start = CurrentDirectory();
+    host::LockStartDirectory(std::string(start.Text(), start.Length()));
+    return true;
+  }
   WriteConsole(error.c_str());
   WriteConsoleLineEnd();
   return false;

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/common/dos_devices.h"
 #include "platform/common/dos_memory.h"
 #include "platform/dos_services.h"
 #include "platform/file_handles.h"
@@ -46,6 +47,15 @@ uint16_t CompletionOf(int status) {
   return 0x0200;
 }
 
+// A run that was told to stop while the child ran does not go on, even
+// when the child (catching the signal) ended well: it ends as after a tool
+// that did not end normally.
+uint16_t StoppedOrCompletion(int stopSignal, int status) {
+  uint16_t completion = CompletionOf(status);
+  if (stopSignal == 0 || completion != 0) return completion;
+  return stopSignal == SIGINT ? 0x0100 : 0x0200;
+}
+
 }  // namespace
 
 void ExecuteProgram(const DosName& path, const LineText& tail) {
@@ -56,6 +66,11 @@ void ExecuteProgram(const DosName& path, const LineText& tail) {
   }
   host::Resolved where = host::Resolve(std::string(path.Text(), path.Length()));
   uint8_t attributes = 0;
+  // A device is never loaded, whatever host file has its name.
+  if (where.error == dosOk && host::DeviceNamed(where.lastName) != host::DosDevice::none) {
+    lastDosError = dosAccessDenied;
+    return;
+  }
   if (where.error != dosOk || !where.exists || !host::BasicAttributes(where, attributes)) {
     lastDosError = where.error == dosPathNotFound ? dosPathNotFound : dosFileNotFound;
     return;
@@ -92,19 +107,27 @@ void ExecuteProgram(const DosName& path, const LineText& tail) {
   FlushStandardOutput();  // the driver's lines stand before the child's
   pid_t child = 0;
   host::ForgetChangingListings();  // the child may change any directory
-  int error = posix_spawn(&child, where.hostPath.c_str(), nullptr, nullptr, argv.data(), envp.data());
+  host::WatchSignalsForChild();
+  posix_spawnattr_t spawnAttributes;
+  posix_spawnattr_init(&spawnAttributes);
+  host::DefaultSignalsInChild(spawnAttributes);
+  int error = posix_spawn(&child, where.hostPath.c_str(), nullptr, &spawnAttributes, argv.data(), envp.data());
+  posix_spawnattr_destroy(&spawnAttributes);
   if (error != 0) {
+    host::EndSignalWatch();
     lastDosError = host::DosErrorOf(error);
     return;
   }
+  host::ChildStarted(child);
   int status = 0;
   while (waitpid(child, &status, 0) < 0) {
     if (errno != EINTR) {
+      host::EndSignalWatch();
       lastDosError = dosGeneralFailure;
       return;
     }
   }
-  childExitCode = CompletionOf(status);
+  childExitCode = StoppedOrCompletion(host::EndSignalWatch(), status);
 }
 
 uint16_t ChildExitCode() { return childExitCode; }

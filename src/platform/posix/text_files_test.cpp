@@ -2,8 +2,10 @@
 // the file stamp, and the end of the run on an input or output failure.
 #include <gtest/gtest.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <stdio.h>
 #include <stdlib.h>
+#include <sys/resource.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -245,7 +247,9 @@ TEST_F(TextFileTest, StampPacksTheLocalModificationTime) {
   box.SetModificationTime("work/a.txt", a);
   box.SetModificationTime("work/b.txt", a + 1);  // the same two-second step
   box.SetModificationTime("work/c.txt", a + 2);
+  box.WriteFile("work/far.txt", "far");
   box.SetModificationTime("work/old.txt", 0);  // 1970: before DOS dates begin
+  box.SetModificationTime("work/far.txt", 7271208000);  // 2200: after they end
 
   auto stampOf = [](const char* name) {
     TextFile file;
@@ -259,7 +263,9 @@ TEST_F(TextFileTest, StampPacksTheLocalModificationTime) {
   EXPECT_EQ(stampOf("A.TXT"), date << 16 | time);
   EXPECT_EQ(stampOf("B.TXT"), date << 16 | time);
   EXPECT_EQ(stampOf("C.TXT"), (date << 16 | time) + 1);
-  EXPECT_EQ(stampOf("OLD.TXT"), 0u);
+  // Dates outside DOS's are held at its first and last stamp.
+  EXPECT_EQ(stampOf("OLD.TXT"), uint32_t(1 << 5 | 1) << 16);
+  EXPECT_EQ(stampOf("FAR.TXT"), uint32_t(127 << 9 | 12 << 5 | 31) << 16 | (23 << 11 | 59 << 5 | 29));
 
   {
     // Nine hours east of UTC, 20:06:08 is 05:06:08 on the next day.
@@ -295,9 +301,14 @@ TEST_F(TextFileTest, StampPacksTheLocalModificationTime) {
 }
 
 TEST_F(TextFileTest, WriteFailureEndsTheRunWithAMessage) {
-  box.StartDos("C=" + box.Root() + ";D=/dev", "work");
   TextFile file;
-  ASSERT_EQ(CreateTextFile(file, "D:\\FULL"), dosOk);
+  ASSERT_EQ(CreateTextFile(file, "FULL.TXT"), dosOk);
+  // A file that may not grow past 8 KB: the host says so as of a full disk.
+  struct rlimit before;
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &before), 0);
+  struct rlimit limit = {8192, before.rlim_max};
+  void (*signalBefore)(int) = signal(SIGXFSZ, SIG_IGN);
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
   ::testing::internal::CaptureStdout();
   uint16_t halt = 0;
   try {
@@ -307,8 +318,10 @@ TEST_F(TextFileTest, WriteFailureEndsTheRunWithAMessage) {
     halt = end.haltCode;
   }
   std::string output = ::testing::internal::GetCapturedStdout();
+  setrlimit(RLIMIT_FSIZE, &before);
+  signal(SIGXFSZ, signalBefore);
   EXPECT_EQ(halt, 10000);
-  EXPECT_NE(output.find("D:\\FULL"), std::string::npos) << output;
+  EXPECT_NE(output.find("FULL.TXT"), std::string::npos) << output;
   EXPECT_NE(output.find("disk full"), std::string::npos) << output;
   EXPECT_EQ(output.substr(output.size() - 2), "\r\n");
 

@@ -7,6 +7,7 @@
 
 #include <string>
 
+#include "platform/common/dos_stamps.h"
 #include "platform/dos_services.h"
 #include "platform/win32/host.h"
 
@@ -101,13 +102,12 @@ uint16_t CloseHandle(int32_t handle) {
 uint32_t HandleStamp(int32_t handle) {
   FILETIME written;
   FILETIME local;
-  WORD date = 0;
-  WORD time = 0;
+  SYSTEMTIME when;
   if (!GetFileTime(WindowsHandle(handle), nullptr, nullptr, &written) ||
-      !FileTimeToLocalFileTime(&written, &local) || !FileTimeToDosDateTime(&local, &date, &time)) {
-    return 0;  // no time, or outside what DOS can stamp
+      !FileTimeToLocalFileTime(&written, &local) || !FileTimeToSystemTime(&local, &when)) {
+    return 0;
   }
-  return static_cast<uint32_t>(date) << 16 | time;
+  return host::DosStampOf(when.wYear, when.wMonth, when.wDay, when.wHour, when.wMinute, when.wSecond);
 }
 
 bool StandardOutputClosed() { return host::StandardOutputWasClosed(); }

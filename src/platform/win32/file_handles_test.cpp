@@ -45,7 +45,9 @@ TEST(Win32FileHandlesTest, LastWriteTimeIsPackedAsADosStamp) {
       {2024, 2, 29, 23, 59, 58, Packed(2024, 2, 29, 23, 59, 58)},
       {2001, 9, 10, 13, 45, 31, Packed(2001, 9, 10, 13, 45, 30)},  // two-second steps
       {2107, 12, 31, 23, 59, 58, Packed(2107, 12, 31, 23, 59, 58)},
-      {1979, 12, 31, 23, 59, 58, 0},  // before DOS's time: no stamp
+      // Before and after DOS's time: its first and last stamp.
+      {1979, 12, 31, 23, 59, 58, Packed(1980, 1, 1, 0, 0, 0)},
+      {2200, 6, 1, 12, 0, 0, Packed(2107, 12, 31, 23, 59, 58)},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::to_string(c.year) + "-" + std::to_string(c.month) + "-" + std::to_string(c.day));

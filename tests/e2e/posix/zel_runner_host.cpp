@@ -1,13 +1,18 @@
 // The end-to-end runner on a POSIX host: fork and exec, with both output
-// pipes read to their end.
+// pipes read to their end, and a run that hangs ended after a time limit.
 #include "e2e/zel_runner.h"
+#include "e2e/posix/running_zel.h"
 
 #include <fcntl.h>
 #include <poll.h>
+#include <signal.h>
 #include <stdlib.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/time.h>
 #include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -58,9 +63,11 @@ std::vector<char*> Pointers(std::vector<std::string>& texts) {
   return pointers;
 }
 
-// In the child: the working directory, the standard streams, then zel.
+// In the child: a process group of its own, the working directory, the
+// standard streams, then zel.
 [[noreturn]] void StartChild(const std::string& directory, int outputFd, int errorFd,
                              char** argv, char** envp) {
+  setpgid(0, 0);
   int input = open("/dev/null", O_RDONLY);
   if (input < 0 || dup2(input, 0) < 0 || dup2(outputFd, 1) < 0 || dup2(errorFd, 2) < 0) _exit(126);
   if (!directory.empty() && chdir(directory.c_str()) != 0) _exit(126);
@@ -68,29 +75,14 @@ std::vector<char*> Pointers(std::vector<std::string>& texts) {
   _exit(127);
 }
 
-// Reads both pipes to their end, whichever has bytes first.
-void Drain(int outputFd, int errorFd, std::string& output, std::string& errors) {
-  struct pollfd fds[2] = {{outputFd, POLLIN, 0}, {errorFd, POLLIN, 0}};
-  std::string* targets[2] = {&output, &errors};
-  int live = 2;
-  while (live > 0) {
-    if (poll(fds, 2, -1) < 0) {
-      if (errno == EINTR) continue;
-      throw std::runtime_error("poll failed");
-    }
-    for (int i = 0; i < 2; ++i) {
-      if (fds[i].fd < 0 || fds[i].revents == 0) continue;
-      char buffer[4096];
-      ssize_t count = read(fds[i].fd, buffer, sizeof buffer);
-      if (count > 0) {
-        targets[i]->append(buffer, static_cast<size_t>(count));
-      } else if (count == 0 || errno != EINTR) {
-        close(fds[i].fd);
-        fds[i].fd = -1;
-        --live;
-      }
-    }
-  }
+long long Now() {
+  struct timespec now;
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  return now.tv_sec * 1000LL + now.tv_nsec / 1000000;
+}
+
+void MakePipe(int ends[2]) {
+  if (pipe2(ends, O_CLOEXEC) != 0) throw std::runtime_error("pipe failed");
 }
 
 }  // namespace
@@ -129,7 +121,7 @@ std::string TempDosDirectory::CopyIn(const std::string& hostFile, const std::str
 
 std::string ToolDirectory(const std::string& hostDirectory) { return hostDirectory; }
 
-ZelResult RunZel(const ZelRun& run) {
+RunningZel::RunningZel(const ZelRun& run, const OutputPipe& outputPipe) {
   std::vector<std::string> argvTexts;
   argvTexts.push_back(run.program.empty() ? std::string(ZEL_BINARY) : run.program);
   for (const std::string& argument : run.arguments) argvTexts.push_back(argument);
@@ -137,28 +129,127 @@ ZelResult RunZel(const ZelRun& run) {
   std::vector<char*> argv = Pointers(argvTexts);
   std::vector<char*> envp = Pointers(envTexts);
 
-  int outputPipe[2];
+  int outputPipe_[2];
   int errorPipe[2];
-  if (pipe(outputPipe) != 0 || pipe(errorPipe) != 0) throw std::runtime_error("pipe failed");
-  pid_t child = fork();
-  if (child < 0) throw std::runtime_error("fork failed");
-  if (child == 0) {
-    close(outputPipe[0]);
-    close(errorPipe[0]);
-    StartChild(run.directory, outputPipe[1], errorPipe[1], argv.data(), envp.data());
+  MakePipe(outputPipe_);
+  MakePipe(errorPipe);
+  if (outputPipe.capacity > 0) fcntl(outputPipe_[1], F_SETPIPE_SZ, outputPipe.capacity);
+  if (outputPipe.readerGone) {
+    close(outputPipe_[0]);
+    outputPipe_[0] = -1;
   }
-  close(outputPipe[1]);
+  deadline_ = Now() + runTimeLimitSeconds * 1000LL;
+  pid_ = fork();
+  if (pid_ < 0) throw std::runtime_error("fork failed");
+  if (pid_ == 0) StartChild(run.directory, outputPipe_[1], errorPipe[1], argv.data(), envp.data());
+  setpgid(pid_, pid_);  // also here, so that the group exists when fork returns
+  close(outputPipe_[1]);
   close(errorPipe[1]);
+  output_ = outputPipe_[0];
+  errors_ = errorPipe[0];
+}
 
-  ZelResult result{"", "", -1, 0};
-  Drain(outputPipe[0], errorPipe[0], result.output, result.errors);
+RunningZel::~RunningZel() {
+  if (finished_) return;
+  kill(-pid_, SIGKILL);
+  Finish();
+}
+
+bool RunningZel::ReadSome(int milliseconds) {
+  struct pollfd fds[2] = {{output_, POLLIN, 0}, {errors_, POLLIN, 0}};
+  std::string* targets[2] = {&result_.output, &result_.errors};
+  if (output_ < 0 && errors_ < 0) return false;
+  int ready = poll(fds, 2, milliseconds);
+  if (ready < 0 && errno != EINTR) throw std::runtime_error("poll failed");
+  for (int i = 0; i < 2 && ready > 0; ++i) {
+    if (fds[i].fd < 0 || fds[i].revents == 0) continue;
+    char buffer[4096];
+    ssize_t count = read(fds[i].fd, buffer, sizeof buffer);
+    if (count > 0) {
+      targets[i]->append(buffer, static_cast<size_t>(count));
+    } else if (count == 0 || errno != EINTR) {
+      close(fds[i].fd);
+      (i == 0 ? output_ : errors_) = -1;
+    }
+  }
+  return output_ >= 0 || errors_ >= 0;
+}
+
+bool RunningZel::WaitForErrors(const std::string& text) {
+  while (result_.errors.find(text) == std::string::npos) {
+    long long left = deadline_ - Now();
+    if (left <= 0 || !ReadSome(static_cast<int>(left))) return false;
+  }
+  return true;
+}
+
+namespace {
+
+// True when the process sleeps in a call that waits for a descriptor.
+bool WaitsForADescriptor(pid_t pid, bool& known) {
+  std::ifstream in("/proc/" + std::to_string(pid) + "/syscall");
+  long number = -1;
+  known = static_cast<bool>(in >> number);
+  const long waits[] = {
+#ifdef SYS_poll
+      SYS_poll,
+#endif
+#ifdef SYS_select
+      SYS_select,
+#endif
+      SYS_ppoll, SYS_pselect6, SYS_write};
+  for (long each : waits) {
+    if (number == each) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+void RunningZel::WaitUntilStuck() {
+  long long giveUp = Now() + 500;
+  for (;;) {
+    siginfo_t ended = {};
+    if (waitid(P_PID, static_cast<id_t>(pid_), &ended, WEXITED | WNOHANG | WNOWAIT) != 0 || ended.si_pid != 0) {
+      return;  // zel ended (it is waited for later)
+    }
+    bool known = false;
+    if (WaitsForADescriptor(pid_, known) || Now() >= deadline_ || (!known && Now() >= giveUp)) return;
+    usleep(1000);
+  }
+}
+
+ZelResult RunningZel::Finish() {
+  for (;;) {
+    long long left = deadline_ - Now();
+    if (left <= 0) {
+      kill(-pid_, SIGKILL);  // a run that hangs ends here, with all it holds
+      while (ReadSome(1000)) {
+      }
+      break;
+    }
+    if (!ReadSome(static_cast<int>(left))) break;
+  }
   int status = 0;
-  while (waitpid(child, &status, 0) < 0) {
+  while (waitpid(pid_, &status, 0) < 0) {
     if (errno != EINTR) throw std::runtime_error("waitpid failed");
   }
-  if (WIFEXITED(status)) result.exitStatus = WEXITSTATUS(status);
-  if (WIFSIGNALED(status)) result.signal = WTERMSIG(status);
-  return result;
+  finished_ = true;
+  if (WIFEXITED(status)) result_.exitStatus = WEXITSTATUS(status);
+  if (WIFSIGNALED(status)) result_.signal = WTERMSIG(status);
+  return result_;
+}
+
+ZelResult RunZel(const ZelRun& run) { return RunningZel(run).Finish(); }
+
+bool WaitForFile(const std::string& hostPath) {
+  long long deadline = Now() + runTimeLimitSeconds * 1000LL;
+  struct stat info;
+  while (lstat(hostPath.c_str(), &info) != 0) {
+    if (Now() >= deadline) return false;
+    usleep(1000);
+  }
+  return true;
 }
 
 }  // namespace e2e

@@ -86,16 +86,6 @@ std::string ListOf(const std::string& value, const std::vector<Drive>& drives) {
 
 std::string ValueFor(const std::string& name, const std::string& value, const std::vector<Drive>& drives) {
   if (name == "PATH" || name == "LIB" || name == "INCLUDE") return ListOf(value, drives);
-  if (name == "ZEL_DRIVES") {
-    std::string out;
-    std::stringstream entries(value);
-    std::string entry;
-    while (std::getline(entries, entry, ';')) {
-      if (!out.empty()) out += ";";
-      out += entry.size() > 2 && entry[2] == '/' ? entry.substr(0, 2) + "Z:" + entry.substr(2) : entry;
-    }
-    return out;
-  }
   return !value.empty() && value[0] == '/' ? "Z:" + value : value;
 }
 
@@ -121,6 +111,8 @@ std::vector<char> EnvironmentBlock(const ZelRun& run, const std::vector<Drive>& 
   }
   FreeEnvironmentStringsA(strings);
   for (const auto& setting : run.environment) {
+    // The drive map is made real as drives: the programs see Windows' own.
+    if (setting.first == "ZEL_DRIVES") continue;
     entries.push_back(setting.first + "=" + ValueFor(setting.first, setting.second, drives));
   }
   std::vector<char> block;
