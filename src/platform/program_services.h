@@ -93,10 +93,11 @@ struct DosClock {
 };
 DosClock LocalClock();
 
-// Calls `onBreak` when the user presses Ctrl-C (from a signal handler:
-// it may only note the request), until StopWatchingBreaks; meanwhile
-// Ctrl-C does not end the driver itself.
-void WatchBreaks(void (*onBreak)());
+// Calls `onStop` when the user presses Ctrl-C (byCtrlC true) or the
+// system tells the run to end (false), from a signal handler: it may only
+// note the request. Until StopWatchingBreaks, these do not end the driver
+// itself.
+void WatchBreaks(void (*onStop)(bool byCtrlC));
 void StopWatchingBreaks();
 
 // The environment as a DOS program gets it: NAME=VALUE strings with the

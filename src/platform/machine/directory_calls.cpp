@@ -84,11 +84,30 @@ void AttributesCall(DosKernel& dos) {
   Report(dos, SetAttributes(name, static_cast<uint8_t>(attributes)));
 }
 
+// Each component of a full path as DOS keeps it: the name cut to 8 bytes,
+// the extension to 3 (PROG.BASX is PROG.BAS).
+std::string ShortComponents(const std::string& full) {
+  std::string out = full.substr(0, 3);
+  size_t start = 3;
+  while (start <= full.size()) {
+    size_t end = full.find('\\', start);
+    if (end == std::string::npos) end = full.size();
+    std::string part = full.substr(start, end - start);
+    size_t dot = part.find('.');
+    std::string base = part.substr(0, dot).substr(0, 8);
+    std::string extension = dot == std::string::npos ? std::string() : part.substr(dot + 1).substr(0, 3);
+    if (start > 3) out += '\\';
+    out += extension.empty() ? base : base + "." + extension;
+    start = end + 1;
+  }
+  return out;
+}
+
 void TrueNameCall(DosKernel& dos) {
   DosName name = dos.NameAt(dos.At(Register::ds, Register::si));
   if (name.IsEmpty()) return dos.Fail(dosFileNotFound);
   DosName full = ExpandPath(name);
-  std::string text(full.Text(), full.Length());
+  std::string text = ShortComponents(std::string(full.Text(), full.Length()));
   if (text.empty() || !DriveExists(static_cast<uint8_t>(text[0]))) return dos.Fail(dosInvalidDrive);
   dos.memory.Write(dos.At(Register::es, Register::di), text.c_str(), static_cast<uint32_t>(text.size() + 1));
   dos.Succeed();

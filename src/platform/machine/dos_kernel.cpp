@@ -213,7 +213,8 @@ void DosKernel::ReportFault(const RunResult& result) {
   }
 }
 
-void DosKernel::RequestBreak() {
+void DosKernel::RequestBreak(bool byCtrlC) {
+  breakByCtrlC_ = byCtrlC;
   breakRequested_ = true;
   cpu.Stop();
 }

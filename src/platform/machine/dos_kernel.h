@@ -156,9 +156,10 @@ class DosKernel : public InterruptSink {
   // driver's standard error (a fuzz target gives a file of its own).
   int32_t errorOutput;
 
-  // Ctrl-C: ends the running program as DOS does (from the signal handler
-  // only the request is noted).
-  void RequestBreak();
+  // Ctrl-C (or a signal that ends a run): ends the running program, as
+  // DOS ends one at Ctrl-C (from the signal handler only the request is
+  // noted).
+  void RequestBreak(bool byCtrlC);
 
  private:
   void SetFlag(uint16_t bit, bool on);
@@ -175,6 +176,7 @@ class DosKernel : public InterruptSink {
   bool throughFrame_ = false;  // the call came through the ROM handler's frame
   bool finished_ = false;
   volatile bool breakRequested_ = false;
+  volatile bool breakByCtrlC_ = false;
   uint16_t completion_ = 0;
 };
 

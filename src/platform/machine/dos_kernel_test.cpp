@@ -216,6 +216,38 @@ TEST_F(DosKernelTest, DeviceNamesNeedNoFileInAnyDirectory) {
   EXPECT_EQ(cpu.Get(Register::dx), 0x0042);  // C:, not written yet
 }
 
+// What the driver may not write, a program may not either: a link that
+// leads out of the drives, a FIFO; and a device stands only in a directory
+// that exists.
+TEST_F(DosKernelTest, WritesOutOfTheDrivesAndIntoFifosAreRefused) {
+  std::string outside = box.Root() + "-outside";
+  ASSERT_EQ(system(("mkdir -p '" + outside + "' && echo kept > '" + outside + "/HOST.TXT'").c_str()), 0);
+  ASSERT_EQ(symlink((outside + "/HOST.TXT").c_str(), box.Host("WORK/LINK.TXT").c_str()), 0);
+  ASSERT_EQ(mkfifo(box.Host("WORK/PIPE.TXT").c_str(), 0644), 0);
+  Create("LINK.TXT");
+  EXPECT_EQ(Ax(), dosAccessDenied);
+  Open("LINK.TXT", 2);
+  EXPECT_EQ(Ax(), dosAccessDenied);
+  Call({0x4301, 0, attrReadOnly, Put("LINK.TXT")});
+  EXPECT_EQ(Ax(), dosAccessDenied);
+  Call({0x5600, 0, 0, Put("LINK.TXT"), 0, Put("..\\BIN\\MOVED.TXT", 0x300)});
+  EXPECT_FALSE(Failed());  // the link itself moves within the drives
+  Create("PIPE.TXT");
+  EXPECT_EQ(Ax(), dosAccessDenied);
+  Open("PIPE.TXT", 1);
+  EXPECT_EQ(Ax(), dosAccessDenied);
+  struct stat info;
+  ASSERT_EQ(stat((outside + "/HOST.TXT").c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 0200, 0200u);  // still writable: 4301h did not reach it
+  std::ifstream host(outside + "/HOST.TXT");
+  std::string kept;
+  std::getline(host, kept);
+  EXPECT_EQ(kept, "kept");
+  ASSERT_EQ(system(("rm -rf '" + outside + "'").c_str()), 0);
+  Open("NOSUCH\\NUL", 1);
+  EXPECT_EQ(Ax(), dosPathNotFound);
+}
+
 TEST_F(DosKernelTest, FindFirstAndNextGoThroughTheTransferArea) {
   box.WriteFile("WORK/B.BAS", "12345");
   box.WriteFile("WORK/a.bas", "1");

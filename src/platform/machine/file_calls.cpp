@@ -19,6 +19,19 @@ namespace machine {
 
 namespace {
 
+// True when the directory part of a name (up to `end`, its separator
+// included) names an existing directory: a device stands only in one, as
+// on DOS ("DIR\NUL" is there exactly when DIR is).
+bool DirectoryExists(const DosName& name, uint16_t end) {
+  if (end <= 1) return true;  // no directory part: the current directory
+  DosName directory = name.Slice(1, end);
+  DosName full = ExpandPath(directory);
+  if (full.Length() <= 3) return DriveExists(full.At(1));  // a root
+  uint8_t attributes = 0;
+  if (full.At(full.Length()) == '\\') full.Truncate(static_cast<uint16_t>(full.Length() - 1));
+  return GetAttributes(full, attributes) == dosOk && (attributes & attrDirectory) != 0;
+}
+
 // The device a name stands for, whatever its directory and extension, as
 // on DOS; false for a file.
 bool DeviceOfName(const DosName& name, FileKind& kind, std::string& device) {
@@ -34,17 +47,10 @@ bool DeviceOfName(const DosName& name, FileKind& kind, std::string& device) {
   static const char* const nulls[] = {"NUL", "AUX", "PRN", "CLOCK$", "COM1", "COM2", "COM3", "COM4",
                                       "LPT1", "LPT2", "LPT3"};
   device = base;
-  if (base == "CON") {
-    kind = FileKind::console;
-    return true;
-  }
-  for (const char* each : nulls) {
-    if (base == each) {
-      kind = FileKind::null;
-      return true;
-    }
-  }
-  return false;
+  bool named = base == "CON";
+  kind = named ? FileKind::console : FileKind::null;
+  for (const char* each : nulls) named = named || base == each;
+  return named && DirectoryExists(name, static_cast<uint16_t>(start - 1));
 }
 
 // Binds a new entry to a free handle: the handle in AX, or error 4.

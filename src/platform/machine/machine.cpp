@@ -24,8 +24,8 @@ Machine* theMachine = nullptr;
 machine::DosKernel* running = nullptr;
 std::string prefix = "zel";
 
-void OnBreak() {
-  if (running != nullptr) running->RequestBreak();
+void OnBreak(bool byCtrlC) {
+  if (running != nullptr) running->RequestBreak(byCtrlC);
 }
 
 // Ctrl-C while a DOS program runs ends the program, as it ends a host

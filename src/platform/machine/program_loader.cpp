@@ -261,7 +261,11 @@ uint16_t DosKernel::RunProgram(const std::string& path, const std::string& tail,
     if (finished_) break;
     if (breakRequested_) {
       breakRequested_ = false;
-      EndProgram(0, endedByCtrlC);
+      // Ctrl-C ends the program it reaches, as on DOS; a signal that ends
+      // the run ends every program of it.
+      do {
+        EndProgram(0, breakByCtrlC_ ? endedByCtrlC : endedByError);
+      } while (!breakByCtrlC_ && !finished_);
       continue;
     }
     ReportFault(result);

@@ -4,7 +4,9 @@
 // directory whose owner may not write refuses new and removed entries, and
 // only names DOS can hold are made.
 #include <errno.h>
+#include <limits.h>
 #include <stdio.h>
+#include <stdlib.h>
 #include <string.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
@@ -18,6 +20,7 @@
 
 #include "platform/attribute_mask.h"
 #include "platform/backend.h"
+#include "platform/common/dos_stamps.h"
 #include "platform/dos_services.h"
 #include "platform/posix/host.h"
 #include "platform/posix/program_host.h"
@@ -36,14 +39,20 @@ bool SetHiddenSystem(const std::string& hostPath, uint8_t attributes) {
   return setxattr(hostPath.c_str(), "user.DOSATTRIB", value, strlen(value), 0) == 0;
 }
 
-uint32_t DosStampOf(time_t seconds) {
+uint32_t StampOfHostTime(time_t seconds) {
   struct tm local;
-  if (localtime_r(&seconds, &local) == nullptr) return 0;
-  int year = local.tm_year + 1900;
-  if (year < 1980 || year > 2107) return 0;
-  uint32_t date = static_cast<uint32_t>((year - 1980) << 9 | (local.tm_mon + 1) << 5 | local.tm_mday);
-  uint32_t time = static_cast<uint32_t>(local.tm_hour << 11 | local.tm_min << 5 | local.tm_sec / 2);
-  return date << 16 | time;
+  if (localtime_r(&seconds, &local) == nullptr) return seconds < 0 ? firstDosStamp : lastDosStamp;
+  return DosStampOf(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min,
+                    local.tm_sec);
+}
+
+// True when the entry itself (a directory, say), links resolved, lies
+// inside the drives: only there may a program change it.
+bool ChangeableEntry(const std::string& hostPath) {
+  char real[PATH_MAX];
+  if (realpath(hostPath.empty() ? "/" : hostPath.c_str(), real) == nullptr) return false;
+  std::string path = real;
+  return WithinDrives(path == "/" ? std::string() : path);
 }
 
 }  // namespace host
@@ -85,7 +94,7 @@ DirectoryEntry EntryOf(const std::string& dosName, const struct stat& info, uint
   memcpy(entry.name, dosName.data(), length);
   entry.name[length] = 0;
   entry.attributes = attributes;
-  entry.stamp = host::DosStampOf(info.st_mtime);
+  entry.stamp = host::StampOfHostTime(info.st_mtime);
   entry.size = S_ISDIR(info.st_mode) ? 0 : info.st_size > 0xFFFFFFFFLL ? 0xFFFFFFFFu : static_cast<uint32_t>(info.st_size);
   return entry;
 }
@@ -165,6 +174,10 @@ uint16_t RenameEntry(const DosName& from, const DosName& to) {
     return dosAccessDenied;
   }
   std::string newPath = target.hostDir + "/" + host::UpperDos(target.lastName);
+  // The entry leaves a directory of the drives for another one of them.
+  if (!host::ChangeableEntry(source.hostDir) || host::CheckWriteDestination(newPath) != dosOk) {
+    return dosAccessDenied;
+  }
   host::ForgetChangingListings();
   if (rename(source.hostPath.c_str(), newPath.c_str()) != 0) return host::DosErrorOf(errno);
   return dosOk;
@@ -175,6 +188,7 @@ uint16_t MakeDirectory(const DosName& name) {
   if (where.error != dosOk) return where.error == dosFileNotFound ? dosAccessDenied : where.error;
   if (where.exists || where.lastName.empty() || !host::IsDosName(where.lastName)) return dosAccessDenied;
   if (host::DirectoryRefusesChanges(where.hostDir)) return dosAccessDenied;
+  if (!host::ChangeableEntry(where.hostDir)) return dosAccessDenied;
   host::ForgetChangingListings();
   if (mkdir((where.hostDir + "/" + host::UpperDos(where.lastName)).c_str(), 0777) != 0) {
     return host::DosErrorOf(errno);
@@ -191,7 +205,7 @@ uint16_t RemoveDirectory(const DosName& name) {
     return dosPathNotFound;
   }
   if (IsCurrentDirectory(where.hostPath)) return dosCurrentDirectory;
-  if (host::DirectoryRefusesChanges(where.hostDir)) return dosAccessDenied;
+  if (host::DirectoryRefusesChanges(where.hostDir) || !host::ChangeableEntry(where.hostPath)) return dosAccessDenied;
   host::ForgetChangingListings();
   if (rmdir(where.hostPath.c_str()) != 0) return errno == ENOTEMPTY || errno == EEXIST ? dosAccessDenied
                                                                                           : host::DosErrorOf(errno);
@@ -218,6 +232,11 @@ uint16_t SetAttributes(const DosName& name, uint8_t attributes) {
   if (directory && (attributes & attrReadOnly) != 0) return dosAccessDenied;
   struct stat info;
   if (!host::StatusOf(where, info)) return dosFileNotFound;
+  // The attributes are kept on the entry links lead to: only one inside
+  // the drives takes them.
+  if (directory ? !host::ChangeableEntry(where.hostPath) : host::CheckWriteDestination(where.hostPath) != dosOk) {
+    return dosAccessDenied;
+  }
   if (!directory) {
     mode_t mode = info.st_mode & 07777;
     mode = (attributes & attrReadOnly) != 0 ? mode & ~(S_IWUSR | S_IWGRP | S_IWOTH) : mode | S_IWUSR;

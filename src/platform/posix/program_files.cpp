@@ -36,8 +36,13 @@ uint16_t OpenFileHandle(const DosName& name, uint8_t access, int32_t& handle) {
   if ((reads && (info.st_mode & S_IRUSR) == 0) || (writes && (info.st_mode & S_IWUSR) == 0)) {
     return dosAccessDenied;
   }
+  if (writes) {
+    // A write goes only to a plain file inside the drives, as the driver's.
+    uint16_t refused = host::CheckWriteDestination(where.hostPath);
+    if (refused != dosOk) return refused;
+    host::ForgetChangingListings();
+  }
   int flags = access == accessRead ? O_RDONLY : access == accessWrite ? O_WRONLY : O_RDWR;
-  if (writes) host::ForgetChangingListings();
   int fd = open(where.hostPath.c_str(), flags | O_CLOEXEC);
   if (fd < 0) return host::DosErrorOf(errno);
   handle = fd;
@@ -59,10 +64,25 @@ uint16_t CreateFileHandle(const DosName& name, uint8_t attributes, bool onlyNew,
     if (host::DirectoryRefusesChanges(where.hostDir)) return dosAccessDenied;
     target = where.hostDir + "/" + host::UpperDos(where.lastName);  // DOS keeps names in upper case
   }
+  uint16_t refused = host::CheckWriteDestination(target);
+  if (refused != dosOk) return refused;
   host::ForgetChangingListings();
-  int flags = O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC | (onlyNew ? O_EXCL : 0);
+  // Opened without waiting and emptied only once it is seen to be a plain
+  // file, as the driver's own files are: a FIFO put there meanwhile
+  // neither blocks nor is taken.
+  int flags = O_RDWR | O_CREAT | O_NONBLOCK | O_CLOEXEC | (onlyNew ? O_EXCL : 0);
   int fd = open(target.c_str(), flags, 0666);
   if (fd < 0) return host::DosErrorOf(errno);
+  struct stat opened;
+  if (fstat(fd, &opened) != 0 || !S_ISREG(opened.st_mode) || fcntl(fd, F_SETFL, O_RDWR) != 0) {
+    close(fd);
+    return dosAccessDenied;
+  }
+  if (ftruncate(fd, 0) != 0) {
+    int error = errno;
+    close(fd);
+    return host::DosErrorOf(error);
+  }
   // The handle keeps its write access; the attribute holds for later opens.
   if ((attributes & attrReadOnly) != 0) {
     struct stat info;

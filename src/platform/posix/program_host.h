@@ -17,9 +17,12 @@ namespace host {
 // cannot keep them.
 bool SetHiddenSystem(const std::string& hostPath, uint8_t attributes);
 
-// The packed DOS date (high word) and time of a host time in local time; 0
-// outside the years DOS can stamp.
-uint32_t DosStampOf(time_t seconds);
+// The packed DOS date (high word) and time of a host time in local time,
+// held to the first and last times DOS can stamp.
+uint32_t StampOfHostTime(time_t seconds);
+
+// True when the entry, links resolved, lies inside the drives.
+bool ChangeableEntry(const std::string& hostPath);
 
 }  // namespace host
 }  // namespace zel

@@ -10,6 +10,7 @@
 #include <regex>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "machine/e2e/machine_fixture.h"
 
@@ -69,28 +70,45 @@ TEST_F(MachineTest, BrokenProgramsEndWithAMessageAndStatus16) {
   }
 }
 
-// Ctrl-C ends the program as it ends a host child: the program's end is an
-// abnormal one, and the command goes on to end with 16.
-TEST_F(MachineTest, AProgramThatNeverEndsStopsAtCtrlC) {
-  Program("LOOP.COM", neverEnds);
+// Starts dosrun with these arguments, sends it a signal after 300 ms and
+// gives its exit status (-1 when a signal ended it).
+int StatusAfterSignal(const std::string& directory, const std::vector<std::string>& arguments, int signal,
+                      const std::string& path = "") {
   pid_t child = fork();
-  ASSERT_GE(child, 0);
   if (child == 0) {
-    if (chdir(dir_.Host("C").c_str()) != 0) _exit(126);
-    setenv("ZEL_DRIVES", ("C=" + dir_.Host("C")).c_str(), 1);
+    if (chdir(directory.c_str()) != 0) _exit(126);
+    setenv("ZEL_DRIVES", ("C=" + directory).c_str(), 1);
+    if (!path.empty()) setenv("PATH", path.c_str(), 1);
     int null = open("/dev/null", O_RDWR);
     dup2(null, 0);
     dup2(null, 1);
-    execl(DOSRUN_BINARY, DOSRUN_BINARY, "LOOP.COM", static_cast<char*>(nullptr));
+    std::vector<char*> argv = {const_cast<char*>(DOSRUN_BINARY)};
+    for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+    argv.push_back(nullptr);
+    execv(DOSRUN_BINARY, argv.data());
     _exit(127);
   }
   std::this_thread::sleep_for(std::chrono::milliseconds(300));
   int status = 0;
-  EXPECT_EQ(waitpid(child, &status, WNOHANG), 0) << "ended before Ctrl-C";
-  kill(child, SIGINT);
-  ASSERT_EQ(waitpid(child, &status, 0), child);
-  ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
-  EXPECT_EQ(WEXITSTATUS(status), 16);
+  if (waitpid(child, &status, WNOHANG) != 0) return -2;  // ended before the signal
+  kill(child, signal);
+  waitpid(child, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// Ctrl-C ends the program as it ends a host child: the program's end is an
+// abnormal one, and the command goes on to end with 16. A signal that ends
+// the run ends every program of it: ZEL.EXE does not go on to its next tool.
+TEST_F(MachineTest, AProgramThatNeverEndsStopsAtCtrlCOrTheEndOfTheRun) {
+  Program("LOOP.COM", neverEnds);
+  EXPECT_EQ(StatusAfterSignal(dir_.Host("C"), {"LOOP.COM"}, SIGINT), 16);
+  EXPECT_EQ(StatusAfterSignal(dir_.Host("C"), {"LOOP.COM"}, SIGTERM), 16);
+  dir_.MakeDirectory("C/BIN");
+  dir_.WriteFile("C/BIN/BC.COM", neverEnds);
+  dir_.WriteFile("C/PROG.BAS", "END\r\n");
+  Tool("../ZEL.EXE", "ZEL.EXE");
+  EXPECT_EQ(StatusAfterSignal(dir_.Host("C"), {"ZEL.EXE", "PROG"}, SIGTERM, "C:\\BIN"), 16);
+  EXPECT_FALSE(dir_.Exists("C/ZEL.$$$"));  // no link was started
 }
 
 // A program that hooks a vector gets the interrupt; one that chains to the
