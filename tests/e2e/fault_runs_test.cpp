@@ -1,6 +1,7 @@
 // Runs that meet: a second run started in a start directory where a run is
 // under way waits for it (they would share ZEL.$$$ and link each other's
-// objects), and a killed run leaves nothing that makes the next one wait.
+// objects), a run started from inside a run does not wait for it, and a
+// killed run leaves nothing that makes the next one wait.
 #include <signal.h>
 #include <sys/stat.h>
 
@@ -19,10 +20,12 @@ class FaultRunsTest : public FaultTest {
     Keep("C/WORK/A.OBJ", "ZELOBJ A\n");
     Keep("C/WORK/B.OBJ", "ZELOBJ B\n");
     // A linker that, when GATE is set, says it started and waits to be let
-    // go through the FIFO GATE.go.
+    // go through the FIFO GATE.go; when NESTED is set, it first runs that
+    // driver in its own directory, its output kept in NESTED.out.
     dir_.WriteFile("C/BIN/LINK.EXE",
                    "#!/bin/sh\n"
                    "if [ -n \"$GATE\" ]; then : >\"$GATE.ready\"; read go <\"$GATE.go\"; fi\n"
+                   "if [ -n \"$NESTED\" ]; then \"$NESTED\" B.OBJ /C >\"$NESTED.out\" 2>&1 || exit 9; fi\n"
                    "exec '" ZEL_TOOLS_DIR "/standin_link' \"$@\"\n");
     chmod(dir_.Host("C/BIN/LINK.EXE").c_str(), 0755);
     mkfifo(dir_.Host("gate.go").c_str(), 0644);
@@ -59,6 +62,15 @@ TEST_F(FaultRunsTest, ASecondRunInTheStartDirectoryWaitsForTheFirst) {
   EXPECT_EQ(Read("B.rsp"), Response("B"));
   EXPECT_EQ(Entries("C/WORK"), "A.EXE\nA.OBJ\nB.EXE\nB.OBJ\n");
   ExpectKeptFiles();
+}
+
+TEST_F(FaultRunsTest, ARunStartedByARunInItsDirectoryGoesOn) {
+  dir_.CopyIn(ZEL_BINARY, "C/BIN/ZEL");
+  ZelResult result = Run({"A.OBJ"}, {{"NESTED", dir_.Host("C/BIN/ZEL")}});
+  EXPECT_EQ(result.output, LinkedOk());
+  EXPECT_EQ(result.exitStatus, 0);
+  EXPECT_EQ(result.errors, "");
+  EXPECT_EQ(Read("C/BIN/ZEL.out"), "");  // the inner run built nothing and waited for nothing
 }
 
 TEST_F(FaultRunsTest, AKilledRunLeavesNoLockBehind) {

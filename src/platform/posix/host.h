@@ -80,8 +80,9 @@ uint16_t DosErrorOf(int error);
 // --- runs -------------------------------------------------------------------
 // Takes the lock of the host working directory, the start directory (named
 // as DOS names it), for the rest of the run: while another run holds it,
-// says so in one line on standard error and waits. A file system without
-// locks lets every run go on.
+// says so in one line on standard error and waits. A run started from
+// inside a run of the same start directory goes on at once. A file system
+// without locks lets every run go on.
 void LockStartDirectory(const std::string& dosDirectory);
 
 // --- signals ----------------------------------------------------------------
