@@ -66,7 +66,7 @@ int main(int argc, char** argv) {
     fprintf(stderr, "bench_machine: cannot write the programs in %s\n", dir.c_str());
     return 1;
   }
-  if (!zel::StartPlatformForProgram(argc, argv)) return 1;
+  if (!zel::StartPlatform(argc, argv)) return 1;
   if (zel::ChangeDirectory(zel::DosName("C:\\")) != 0) return 1;
 
   double first = Run("EMPTY.COM");

@@ -7,7 +7,7 @@
 #include "platform/platform_start.h"
 
 int main(int argc, char** argv) {
-  if (!zel::StartPlatformForProgram(argc, argv)) zel::EndProgram(zel::haltDriverError);
+  if (!zel::StartPlatform(argc, argv)) zel::EndProgram(zel::haltDriverError);
   zel::SetDosMessagePrefix("dosrun");
   zel::RunDosRun();
 }

@@ -12,11 +12,6 @@ namespace zel {
 // A host that gives no arguments here (DOS, Windows) reads them itself.
 bool StartPlatform(int argc, char** argv);
 
-// The same for a command that runs a single program and builds nothing
-// (dosrun): the start directory is not locked for a run, since the program
-// it runs may be a driver that takes that lock itself.
-bool StartPlatformForProgram(int argc, char** argv);
-
 }  // namespace zel
 
 #endif
