@@ -21,7 +21,15 @@
 #                    older build, say, to compare before and after a change)
 #
 # It needs make, ninja (Debian: make, ninja-build) and grep and, for
-# --instructions, valgrind; it installs nothing. The projects are generated
+# --instructions, valgrind; it installs nothing.
+#
+# Where the build has the DOS machine (BUILD_DIR/dosrun) and the 16-bit
+# test tools (BUILD_DIR/dos), it also measures the full build of the first
+# project with those tools: by zel through the machine, and by ZEL.EXE in
+# one DOSBox session where dosbox is installed (the session's whole time,
+# and that time less an empty session's); and the machine's cost of a
+# program start after the first and its instructions per second on a loop
+# of stores (bench_machine). The projects are generated
 # in a scratch directory that is removed at the end.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -104,6 +112,64 @@ for size in $sizes; do
   done
 done
 measurements+=(listing grep usage empty)
+
+# The 16-bit tools, in a tree of their own: D:\WORK the first project, D:\BIN
+# the tools for zel; for DOSBox, its C: holds the project, ZEL.EXE and the
+# tools.
+dostools="$build/dos/tools"
+machine=0
+if [ -x "$build/dosrun" ] && [ -f "$dostools/BC.EXE" ] && [ -x "$build/bench/bench_machine" ]; then
+  machine=1
+  mkdir -p "$scratch/D/BIN" "$scratch/MB"
+  cp -r "$scratch/W${sizes%% *}" "$scratch/D/WORK"
+  cp "$dostools"/{BC.EXE,MASM.EXE,LINK.EXE,PROGRAM.BIN} "$scratch/D/BIN/"
+  measurements+=(machine_zel)
+fi
+dosbox=0
+if [ $machine = 1 ] && command -v dosbox >/dev/null && [ -f "$build/dos/ZEL.EXE" ]; then
+  dosbox=1
+  mkdir -p "$scratch/DB/c/TOOLS" "$scratch/DB/home"
+  cp -r "$scratch/W${sizes%% *}" "$scratch/DB/c/WORK"
+  cp "$dostools"/{BC.EXE,MASM.EXE,LINK.EXE,PROGRAM.BIN} "$build/dos/ZEL.EXE" "$scratch/DB/c/TOOLS/"
+  printf 'SET PATH=C:\\TOOLS\r\nCD \\WORK\r\nC:\\TOOLS\\ZEL.EXE MAIN > C:\\BUILD.OUT\r\n' >"$scratch/DB/c/BUILD.BAT"
+  printf '\r\n' >"$scratch/DB/c/EMPTY.BAT"
+  cat >"$scratch/DB/dosbox.conf" <<'CONF'
+[sdl]
+output=surface
+[dosbox]
+memsize=16
+[cpu]
+core=auto
+cputype=auto
+cycles=max
+[mixer]
+nosound=true
+[midi]
+mpu401=none
+mididevice=none
+[sblaster]
+sbtype=none
+[gus]
+gus=false
+[speaker]
+pcspeaker=false
+tandy=off
+disney=false
+[dos]
+xms=false
+ems=false
+umb=false
+keyboardlayout=none
+CONF
+  measurements+=(dosbox_build dosbox_empty)
+fi
+# One DOSBox session running a batch file of its C:.
+session() {  # session BATCH PREPARE
+  HOME=$scratch/DB/home SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy \
+    sample "$scratch/DB" 0 "$2" \
+    dosbox -conf "$scratch/DB/dosbox.conf" -c "MOUNT C $scratch/DB/c" -c "C:" -c "CALL C:\\$1" -c "EXIT"
+}
+
 run_one() {
   local name=${1%@*} size=${1#*@}
   local work="$scratch/W$size"
@@ -133,6 +199,12 @@ run_one() {
     # ZEL.CFG, beside the start of an empty static program.
     usage) sample "$scratch" 16 "" "$zel" ;;
     empty) sample "$scratch" 1 "" "$scratch/BIN/EMPTY.EXE" ;;
+    # (5) The full build with the 16-bit tools: zel runs them in the
+    # machine; ZEL.EXE runs them in DOSBox.
+    machine_zel) ZEL_DRIVES="C=$scratch;D=$scratch/D" PATH="$scratch/D/BIN:$PATH" \
+                   sample "$scratch/D/WORK" 0 "$clean" "$zel" MAIN ;;
+    dosbox_build) session BUILD.BAT "rm -f c/WORK/*.OBJ c/WORK/MAIN.EXE" ;;
+    dosbox_empty) session EMPTY.BAT "" ;;
   esac
 }
 
@@ -214,6 +286,26 @@ echo "no-op (link off) at most ninja's at every size:" \
   "$(for size in $sizes; do printf "%s %s; " "$size" "$(ratio "noop_link@$size" "noop_ninja@${sizes%% *}" | cut -d' ' -f1)"; done)"
 echo "listing at most 3 times grep's: $(ratio listing grep | cut -d' ' -f1);" \
   "peak memory under 10 MB at $largest_size files: $(largest "full_zel@$largest_size" 5) MB."
+
+if [ $machine = 1 ]; then
+  [ -f "$scratch/D/WORK/MAIN.EXE" ] || { echo "run-bench.sh: the build through the machine made no MAIN.EXE" >&2; exit 1; }
+  startup=$(cd "$scratch/MB" && ZEL_DRIVES="C=$scratch/MB" "$tools/bench_machine" "$scratch/MB" 200 $((count * 400000)))
+  read -r first later mips store <<<"$startup"
+  echo
+  echo "| The 40-source build with the 16-bit tools | ms | DOSBox over the machine, within each round |"
+  echo "|---|---|---|"
+  echo "| zel, the tools in the DOS machine | $(cell machine_zel) | - |"
+  if [ $dosbox = 1 ]; then
+    [ -f "$scratch/DB/c/WORK/MAIN.EXE" ] || { echo "run-bench.sh: the build in DOSBox made no MAIN.EXE" >&2; exit 1; }
+    inside=$(awk -v a="$(median dosbox_build 1)" -v b="$(median dosbox_empty 1)" 'BEGIN { printf "%.2f", a - b }')
+    echo "| ZEL.EXE in one DOSBox session, the whole session | $(cell dosbox_build) | $(ratio dosbox_build machine_zel) |"
+    echo "| the same, less the median empty session ($(median dosbox_empty 1)) | $inside |" \
+      "$(awk -v a="$inside" -v b="$(median machine_zel 1)" 'BEGIN { printf "%.2f", a / b }') (of the medians) |"
+  fi
+  echo
+  echo "The machine: first program start $first ms (the processor made), each start after it $later ms" \
+    "(median of 199); a loop of stores runs at $mips million instructions per second ($store ns a store)."
+fi
 
 if [ $instructions = 1 ]; then
   # The driver's own instructions, children not followed.

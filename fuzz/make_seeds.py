@@ -35,7 +35,74 @@ def example(name):
         return f.read()
 
 
+def exe(image, min_extra=0x10, max_extra=0xFFFF, cs=0, ip=0, relocations=(), ss=0, sp=0xFFFE):
+    """An .EXE file: a header of 2 paragraphs plus room for relocations."""
+    table = b"".join(off.to_bytes(2, "little") + seg.to_bytes(2, "little") for off, seg in relocations)
+    paragraphs = (0x1C + len(table) + 15) // 16
+    header_size = paragraphs * 16
+    size = header_size + len(image)
+    words = [0x5A4D, size % 512, (size + 511) // 512, len(relocations), paragraphs, min_extra, max_extra,
+             ss, sp, 0, ip, cs, 0x1C, 0]
+    header = b"".join(w.to_bytes(2, "little") for w in words) + table
+    return header + b"\0" * (header_size - len(header)) + image
+
+
+def calls(*entries):
+    """INT 21h calls for the dispatcher: interrupt choice 0 (INT 21h), the
+    registers AX BX CX DX SI DI, the segment choice, 16 bytes at DS:DX."""
+    out = b""
+    for ax, bx, cx, dx, si, di, data in entries:
+        out += b"\0" + b"".join(v.to_bytes(2, "little") for v in (ax, bx, cx, dx, si, di)) + b"\0"
+        out += (data + b"\0" * 16)[:16]
+    return out
+
+
 seeds = {
+    "exe_loader": [
+        b"\x05 TAIL" + b"\xB4\x4C\xCD\x21",
+        b"\x00" + exe(b"\xB8\x00\x4C\xCD\x21" + b"\x90" * 11),
+        b"\x09 A.TXT B" + exe(b"\x90" * 64, cs=1, ip=2, relocations=((0x10, 0), (0x20, 2))),
+        b"\x00" + exe(b"\xCD\x20" * 8, min_extra=0, max_extra=0),
+        b"\x00" + exe(b"\xCD\x20" * 8, cs=0xFFF0, ip=0x100, relocations=((0x104, 0xFFF0),)),
+        b"\x00" + exe(b"\xCD\x20" * 8, min_extra=0xFF00),
+        b"\x00MZ\x10\x00\x01\x00",
+        b"\x00ZM" + exe(b"\x90" * 32)[2:],
+    ],
+    "dos_calls": [
+        calls((0x3C00, 0, 0, 0x200, 0x300, 0, b"NEW.TXT"),
+              (0x4000, 5, 10, 0x200, 0x300, 0, b"0123456789"),
+              (0x4200, 5, 0, 2, 0, 0, b""),
+              (0x3F00, 5, 8, 0x400, 0, 0, b""),
+              (0x4000, 5, 0, 0x200, 0, 0, b""),
+              (0x3E00, 5, 0, 0, 0, 0, b"")),
+        calls((0x3900, 0, 0, 0x200, 0, 0, b"DIR"),
+              (0x3B00, 0, 0, 0x200, 0, 0, b"DIR"),
+              (0x4700, 0, 0, 0, 0x300, 0, b""),
+              (0x3B00, 0, 0, 0x200, 0, 0, b".."),
+              (0x3A00, 0, 0, 0x200, 0, 0, b"DIR")),
+        calls((0x1A00, 0, 0, 0x400, 0, 0, b""),
+              (0x4E00, 0, 0x10, 0x200, 0, 0, b"*.*"),
+              (0x4F00, 0, 0, 0, 0, 0, b""),
+              (0x4F00, 0, 0, 0, 0, 0, b"")),
+        calls((0x4800, 0x100, 0, 0, 0, 0, b""),
+              (0x4A00, 0x80, 0, 0, 0, 0, b""),
+              (0x4800, 0xFFFF, 0, 0, 0, 0, b""),
+              (0x5801, 2, 0, 0, 0, 0, b""),
+              (0x4800, 0x10, 0, 0, 0, 0, b"")),
+        calls((0x3D02, 0, 0, 0x200, 0, 0, b"NUL"),
+              (0x4400, 5, 0, 0, 0, 0, b""),
+              (0x4500, 5, 0, 0, 0, 0, b""),
+              (0x4600, 5, 1, 0, 0, 0, b""),
+              (0x6700, 40, 0, 0, 0, 0, b""),
+              (0x5A00, 0, 0, 0x200, 0, 0, b"SUB\\"),
+              (0x2901, 0, 0, 0, 0x200, 0x300, b"c:prog.bas")),
+        calls((0x3C00, 0, 0, 0x200, 0, 0, b"CHILD.COM"),
+              (0x4000, 5, 2, 0x300, 0, 0, b"\xCD\x20"),
+              (0x3E00, 5, 0, 0, 0, 0, b""),
+              (0x4B00, 0x80, 0, 0x200, 0, 0, b"CHILD.COM"),
+              (0x4C03, 0, 0, 0, 0, 0, b""),
+              (0x4D00, 0, 0, 0, 0, 0, b"")),
+    ],
     "argument_scanner": [
         b"prog /o",
         b"A,B PROG/O/E /O,/E",

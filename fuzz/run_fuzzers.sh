@@ -19,10 +19,16 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
 targets=(argument_scanner metacommand_scan listing_converter text_file path_helpers)
+# The DOS machine's targets, where the build has them.
+for target in exe_loader dos_calls; do
+  [ -x "$build/fuzz/${target}_fuzz" ] && targets+=("$target")
+done
 
 max_len() {
   case $1 in
     text_file) echo 12000 ;;  # past the reader's 4096-byte buffer
+    exe_loader) echo 70000 ;;  # past the largest .COM file
+    dos_calls) echo 3000 ;;  # a hundred calls
     listing_converter) echo 8192 ;;
     *) echo 4096 ;;
   esac

@@ -35,6 +35,12 @@ endforeach()
 set(objects ${ZEL_DOS_COMMON_OBJECTS} ${ZEL_DOS_DIR}/tools/tests_dos_tools_program.cpp.o)
 zel_dos_program(tools/PROGRAM.COM ${CMAKE_CURRENT_LIST_DIR}/tools/com.ld ${objects})
 list(APPEND ZEL_DOS_TOOL_FILES ${ZEL_DOS_DIR}/tools/PROGRAM.COM)
+# A stand-in command interpreter, for the cases run in the DOS machine,
+# where DOSBox's own is not there.
+set(objects ${ZEL_DOS_COMMON_OBJECTS})
+zel_dos_object(${CMAKE_CURRENT_LIST_DIR}/tools/command.cpp tools objects)
+zel_dos_program(tools/COMMAND.COM ${CMAKE_CURRENT_LIST_DIR}/tools/com.ld ${objects})
+list(APPEND ZEL_DOS_TOOL_FILES ${ZEL_DOS_DIR}/tools/COMMAND.COM)
 # ZELSTK.EXE: the driver with a process end that also reports the most
 # stack the run used, for the test of the deepest path.
 set(objects ${ZEL_DOS_OBJECTS})

@@ -3,11 +3,17 @@
 # each case's console output (byte for byte, CR LF included), its exit
 # status and the files it should leave or remove.
 #
-#   run_batch.sh CASES DOSDIR WORKDIR
+#   run_batch.sh CASES DOSDIR WORKDIR [MODE BINDIR]
 #
 # CASES is a bash file that describes its cases with the functions below;
 # DOSDIR holds ZEL.EXE and tools/ (the test tools); WORKDIR is emptied and
 # gets the drives C: and D:, the batch file and the results.
+#
+# MODE runs the same cases on this host instead, through BINDIR's dosrun
+# and the DOS machine, with the same checks: "machine" runs ZEL.EXE itself
+# in the machine; "zel" puts the host's zel (BINDIR/zel) where ZEL.EXE
+# would stand, so that zel runs the 16-bit tools. Drive Z: holds the test
+# tools' COMMAND.COM in place of DOSBox's.
 #
 # In a case, every run starts with PATH=C:\TOOLS, COMSPEC=Z:\COMMAND.COM
 # and no INCLUDE or LIB, in the directory given by `run_in`. Text given to
@@ -16,12 +22,22 @@ set -euo pipefail
 cases=$(realpath "$1")
 dosdir=$(realpath "$2")
 work=$3
+mode=${4:-dosbox}
+bindir=${5:+$(realpath "$5")}
 here=$(dirname "$(realpath "$0")")
 
+# The driver that stands as ZEL.EXE.
+driver=$dosdir/ZEL.EXE
+[ "$mode" = zel ] && driver=$bindir/zel
+
 rm -rf "$work"
-mkdir -p "$work/c/TOOLS" "$work/c/RESULTS" "$work/d" "$work/home"
-cp "$dosdir/ZEL.EXE" "$dosdir"/tools/{RUNNER.EXE,BC.EXE,MASM.EXE,LINK.EXE,PROGRAM.BIN,PROGRAM.COM,ZELSTK.EXE} "$work/c/TOOLS/"
+mkdir -p "$work/c/TOOLS" "$work/c/RESULTS" "$work/d" "$work/z" "$work/home"
+cp "$dosdir"/tools/{RUNNER.EXE,BC.EXE,MASM.EXE,LINK.EXE,PROGRAM.BIN,PROGRAM.COM,ZELSTK.EXE} "$work/c/TOOLS/"
+cp "$driver" "$work/c/TOOLS/ZEL.EXE"
+[ "$mode" = dosbox ] || cp "$dosdir/tools/COMMAND.COM" "$work/z/COMMAND.COM"
 batch=$work/c/BATCH.BAT
+runs=$work/runs.sh
+: >"$runs"
 checks=$work/checks
 : >"$batch"
 : >"$checks"
@@ -50,7 +66,7 @@ file() {
 # copy_tool NAME DRIVE-DIR: one of the built DOS files, copied there.
 copy_tool() {
   mkdir -p "$work/$2"
-  if [ "$1" = ZEL.EXE ]; then cp "$dosdir/ZEL.EXE" "$work/$2/"; else cp "$dosdir/tools/$1" "$work/$2/"; fi
+  if [ "$1" = ZEL.EXE ]; then cp "$driver" "$work/$2/ZEL.EXE"; else cp "$dosdir/tools/$1" "$work/$2/"; fi
 }
 set_env() { env_lines+=("SET $1=$2"); }
 run_in() { directory=$1; }
@@ -60,6 +76,10 @@ run_in() { directory=$1; }
 run() {
   local program=$1
   shift
+  if [ "$mode" != dosbox ]; then
+    run_on_host "$program" "$@"
+    return
+  fi
   line "SET PATH=C:\\TOOLS"
   line "SET COMSPEC=Z:\\COMMAND.COM"
   line "SET INCLUDE="
@@ -70,6 +90,23 @@ run() {
   line "CD ${directory:2}"
   line "C:\\TOOLS\\RUNNER C:\\RESULTS\\$current.ST $program $* > C:\\RESULTS\\$current.OUT"
   line "C:"
+}
+# The same run on this host: dosrun in the case's directory, with the DOS
+# view of the drives and the environment that the batch file would set.
+run_on_host() {
+  local program=$1
+  shift
+  local drive=${directory:0:1}
+  local dir=$work/${drive,,}$(echo "${directory:2}" | tr '\\' /)
+  local settings=("ZEL_DRIVES=C=$work/c;D=$work/d;Z=$work/z" 'PATH=C:\TOOLS' 'COMSPEC=Z:\COMMAND.COM'
+                  'INCLUDE=' 'LIB=' "HOME=$work/home")
+  local entry
+  for entry in "${env_lines[@]}"; do settings+=("${entry#SET }"); done
+  {
+    printf 'cd %q && env -i' "$dir"
+    printf ' %q' "${settings[@]}" "$bindir/dosrun" "$program" "$@"
+    printf ' >%q </dev/null; printf "%%s\\r\\n" $? >%q\n' "$work/c/RESULTS/$current.OUT" "$work/c/RESULTS/$current.ST"
+  } >>"$runs"
 }
 expect_status() { printf '%s\r\n' "$1" >"$work/$current.status"; echo "status $current" >>"$checks"; }
 expect_output() { crlf >"$work/$current.expected"; echo "output $current" >>"$checks"; }
@@ -133,13 +170,17 @@ CONF
 
 started=$(date +%s%N)
 status=0
-HOME=$work/home SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy \
-  timeout 100 dosbox -conf "$work/dosbox.conf" \
-  -c "MOUNT C \"$work/c\"" -c "MOUNT D \"$work/d\"" -c "C:" -c "CALL C:\\BATCH.BAT" -c "EXIT" \
-  >"$work/dosbox.log" 2>&1 || status=$?
+if [ "$mode" = dosbox ]; then
+  HOME=$work/home SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy \
+    timeout 100 dosbox -conf "$work/dosbox.conf" \
+    -c "MOUNT C \"$work/c\"" -c "MOUNT D \"$work/d\"" -c "C:" -c "CALL C:\\BATCH.BAT" -c "EXIT" \
+    >"$work/dosbox.log" 2>&1 || status=$?
+else
+  timeout 100 bash "$runs" >"$work/dosbox.log" 2>&1 || status=$?
+fi
 ended=$(date +%s%N)
 if [ "$status" -ne 0 ]; then
-  echo "dosbox ended with status $status (124: timed out); its log:"
+  echo "the $mode run ended with status $status (124: timed out); its log:"
   cat "$work/dosbox.log"
   exit 1
 fi
@@ -191,6 +232,6 @@ while read -r kind name path prefix; do
       tr -d '\r' <"$(result "$name.OUT")" ;;
   esac
 done <"$checks"
-echo "${#names[@]} cases in $(((ended - started) / 1000000)) ms of DOSBox"
+echo "${#names[@]} cases in $(((ended - started) / 1000000)) ms ($mode)"
 [ "$failures" -eq 0 ] || { echo "$failures failure(s)"; exit 1; }
 echo "all passed"

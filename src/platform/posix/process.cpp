@@ -13,6 +13,7 @@
 #include "platform/common/dos_memory.h"
 #include "platform/dos_services.h"
 #include "platform/file_handles.h"
+#include "platform/machine/dos_programs.h"
 #include "platform/posix/host.h"
 #include "platform/text_file.h"
 
@@ -116,6 +117,10 @@ void ExecuteProgram(const DosName& path, const LineText& tail) {
   }
   if (!host::ChildCanLoad()) {
     lastDosError = dosNotEnoughMemory;
+    return;
+  }
+  if (IsDosProgram(path)) {  // runs inside the driver, in the DOS machine
+    lastDosError = RunDosProgram(path, tail, childExitCode);
     return;
   }
   std::string tailText(tail.Text(), tail.Length() > 126 ? 126 : tail.Length());

@@ -9,6 +9,7 @@
 
 #include "platform/common/dos_memory.h"
 #include "platform/dos_services.h"
+#include "platform/machine/dos_programs.h"
 #include "platform/file_handles.h"
 #include "platform/win32/host.h"
 
@@ -63,6 +64,10 @@ void ExecuteProgram(const DosName& path, const LineText& tail) {
   }
   if (!host::ChildCanLoad()) {
     lastDosError = dosNotEnoughMemory;
+    return;
+  }
+  if (IsDosProgram(path)) {  // Windows cannot start it: the DOS machine's entry says so
+    lastDosError = RunDosProgram(path, tail, childExitCode);
     return;
   }
   std::string tailText(tail.Text(), tail.Length() > 126 ? 126 : tail.Length());

@@ -1,0 +1,41 @@
+// What the host backends ask of the DOS machine: whether a program file is
+// a DOS program, and to run one. A backend's ExecuteProgram hands every DOS
+// program here instead of starting it as a host process. A build without
+// the machine (no CPU library, or a Windows build) has the same entry
+// points: it says so when a DOS program is started and fails the start as
+// an abnormal end.
+#ifndef ZEL_PLATFORM_MACHINE_DOS_PROGRAMS_H
+#define ZEL_PLATFORM_MACHINE_DOS_PROGRAMS_H
+
+#include <stdint.h>
+
+#include "common/bounded_string.h"
+
+namespace zel {
+
+// True for a file that begins with "MZ" or "ZM" (but not a Windows
+// program, whose header points to a "PE" signature), and for a .COM file
+// that is no host program (neither ELF nor a script starting "#!").
+bool IsDosProgram(const DosName& path);
+
+// True for a file that only the host can run: ELF, a script starting
+// "#!", a Windows program. A DOS program EXECs every other file in the
+// machine, as DOS loads any file it is given.
+bool IsHostProgram(const DosName& path);
+
+// Runs the program in the machine with the command tail given (cut to 126
+// bytes) and waits for its end, as ExecuteProgram runs a host child: 0 with
+// the completion value set (low byte the exit code, high byte how it ended;
+// 2 for a program the machine had to stop), or the DOS error that kept it
+// from starting, as DOS's EXEC gives it (a file that cannot be read; a
+// corrupt .EXE header, 11, or one too large for memory, 8, which are also
+// said on standard error). The current drive and directories are those of
+// before when it returns, as after a host child.
+uint16_t RunDosProgram(const DosName& path, const LineText& tail, uint16_t& completion);
+
+// The name the machine's messages on standard error begin with ("zel").
+void SetDosMessagePrefix(const char* prefix);
+
+}  // namespace zel
+
+#endif

@@ -1,0 +1,53 @@
+// INT 21h: the function of AH, or the end of the program when the machine
+// does not have it.
+#include "platform/machine/services.h"
+
+namespace zel {
+namespace machine {
+
+namespace {
+
+struct Entry {
+  uint8_t function;
+  Service service;
+};
+
+constexpr Entry provided[] = {
+    {0x00, ProcessFunction},   {0x01, ConsoleFunction},   {0x02, ConsoleFunction},   {0x05, ConsoleFunction},
+    {0x06, ConsoleFunction},   {0x07, ConsoleFunction},   {0x08, ConsoleFunction},   {0x09, ConsoleFunction},
+    {0x0A, ConsoleFunction},   {0x0B, ConsoleFunction},   {0x0C, ConsoleFunction},   {0x0D, SystemFunction},
+    {0x0E, DirectoryFunction}, {0x19, DirectoryFunction}, {0x1A, DirectoryFunction}, {0x25, SystemFunction},
+    {0x29, SystemFunction},    {0x2A, SystemFunction},    {0x2C, SystemFunction},    {0x2E, SystemFunction},
+    {0x2F, DirectoryFunction}, {0x30, SystemFunction},    {0x33, SystemFunction},    {0x34, SystemFunction},
+    {0x35, SystemFunction},    {0x36, DirectoryFunction}, {0x37, SystemFunction},    {0x38, CountryFunction},
+    {0x39, DirectoryFunction}, {0x3A, DirectoryFunction}, {0x3B, DirectoryFunction}, {0x3C, FileFunction},
+    {0x3D, FileFunction},      {0x3E, FileFunction},      {0x3F, FileFunction},      {0x40, FileFunction},
+    {0x41, FileFunction},      {0x42, FileFunction},      {0x43, DirectoryFunction}, {0x44, FileFunction},
+    {0x45, FileFunction},      {0x46, FileFunction},      {0x47, DirectoryFunction}, {0x48, MemoryFunction},
+    {0x49, MemoryFunction},    {0x4A, MemoryFunction},    {0x4B, ProcessFunction},   {0x4C, ProcessFunction},
+    {0x4D, ProcessFunction},   {0x4E, SearchFunction},    {0x4F, SearchFunction},    {0x50, ProcessFunction},
+    {0x51, ProcessFunction},   {0x52, SystemFunction},    {0x54, SystemFunction},    {0x56, DirectoryFunction},
+    {0x57, FileFunction},      {0x58, MemoryFunction},    {0x59, SystemFunction},    {0x5A, FileFunction},
+    {0x5B, FileFunction},      {0x60, DirectoryFunction}, {0x62, ProcessFunction},   {0x63, CountryFunction},
+    {0x65, CountryFunction},   {0x66, CountryFunction},   {0x67, FileFunction},      {0x68, FileFunction},
+    {0x6A, FileFunction},      {0x6C, FileFunction},      {0x71, SystemFunction},
+};
+
+struct Table {
+  Service services[256] = {};
+  Table() {
+    for (const Entry& entry : provided) services[entry.function] = entry.service;
+  }
+};
+
+}  // namespace
+
+void DosCall(DosKernel& dos) {
+  static const Table table;
+  Service service = table.services[dos.Ah()];
+  if (service == nullptr) return dos.NotProvided(0x21);
+  service(dos);
+}
+
+}  // namespace machine
+}  // namespace zel

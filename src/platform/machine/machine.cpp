@@ -1,0 +1,112 @@
+// The machine as the backends start it: one processor and one DOS for the
+// whole run of the driver, made when the first DOS program starts (the
+// processor's library costs some 15 ms to set up) and used again for every
+// program after it.
+#include <memory>
+#include <string>
+
+#include "platform/backend.h"
+#include "platform/dos_services.h"
+#include "platform/file_handles.h"
+#include "platform/machine/dos_kernel.h"
+#include "platform/machine/dos_programs.h"
+#include "platform/program_services.h"
+
+namespace zel {
+
+namespace {
+
+struct Machine {
+  std::unique_ptr<machine::Cpu> cpu;
+  std::unique_ptr<machine::DosKernel> dos;
+};
+Machine* theMachine = nullptr;
+machine::DosKernel* running = nullptr;
+std::string prefix = "zel";
+
+void OnBreak(bool byCtrlC) {
+  if (running != nullptr) running->RequestBreak(byCtrlC);
+}
+
+// Ctrl-C while a DOS program runs ends the program, as it ends a host
+// child, and leaves the driver to say what follows.
+class BreakWatch {
+ public:
+  explicit BreakWatch(machine::DosKernel& dos) {
+    running = &dos;
+    WatchBreaks(OnBreak);
+  }
+  ~BreakWatch() {
+    StopWatchingBreaks();
+    running = nullptr;
+  }
+};
+
+// The drives' current directories and the current drive, put back after
+// the program, which may have changed them: a host child cannot change the
+// driver's, and the driver does not expect a DOS child to.
+class KeptDirectories {
+ public:
+  KeptDirectories() : drive_(CurrentDirectory().At(1)) {
+    for (uint8_t letter = 'A'; letter <= 'Z'; ++letter) {
+      if (DriveExists(letter)) kept_[letter - 'A'] = DriveDirectory(letter);
+    }
+  }
+  ~KeptDirectories() {
+    for (uint8_t letter = 'A'; letter <= 'Z'; ++letter) {
+      const DosName& was = kept_[letter - 'A'];
+      if (was.IsEmpty() || DriveDirectory(letter).Equals(was)) continue;
+      DosName path;
+      path.AppendByte(letter);
+      path.AppendByte(':');
+      path.Append(was);
+      ChangeDirectory(path);
+    }
+    DosName drive;
+    drive.AppendByte(drive_);
+    drive.AppendByte(':');
+    if (CurrentDirectory().At(1) != drive_) ChangeDirectory(drive);
+  }
+
+ private:
+  uint8_t drive_;
+  DosName kept_[26];
+};
+
+void Say(const std::string& text) {
+  std::string line = prefix + ": " + text + "\n";
+  WriteStandardError(line.data(), static_cast<uint16_t>(line.size()));
+}
+
+}  // namespace
+
+void SetDosMessagePrefix(const char* name) {
+  prefix = name;
+  machine::SetMessagePrefix(name);
+}
+
+uint16_t RunDosProgram(const DosName& path, const LineText& tail, uint16_t& completion) {
+  DosName full = ExpandPath(path);
+  std::string fullPath(full.Text(), full.Length());
+  completion = 0;
+  if (running != nullptr) return dosNotEnoughMemory;  // the machine runs one program tree at a time
+  if (theMachine == nullptr) {
+    std::string error;
+    std::unique_ptr<machine::Cpu> cpu = machine::MakeCpu(error);
+    if (cpu == nullptr) {
+      Say(fullPath + " is a DOS program, and " + error);
+      completion = static_cast<uint16_t>(machine::endedByError << 8);
+      return dosOk;
+    }
+    theMachine = new Machine();
+    theMachine->dos.reset(new machine::DosKernel(*cpu));
+    theMachine->cpu = std::move(cpu);
+  }
+  FlushStandardOutput();  // the driver's lines stand before the program's
+  KeptDirectories directories;
+  BreakWatch breaks(*theMachine->dos);
+  std::string text(tail.Text(), tail.Length() > 126 ? 126 : tail.Length());
+  return theMachine->dos->RunProgram(fullPath, text, completion);
+}
+
+}  // namespace zel

@@ -1,0 +1,29 @@
+// The entry points of a build that has no DOS machine (no CPU library was
+// found, or the build is for Windows): a DOS program cannot run, which is
+// said on standard error, and its start counts as an abnormal end.
+#include <string>
+
+#include "platform/dos_services.h"
+#include "platform/file_handles.h"
+#include "platform/machine/dos_programs.h"
+
+namespace zel {
+
+namespace {
+
+std::string prefix = "zel";
+
+}  // namespace
+
+void SetDosMessagePrefix(const char* name) { prefix = name; }
+
+uint16_t RunDosProgram(const DosName& path, const LineText&, uint16_t& completion) {
+  DosName full = ExpandPath(path);
+  std::string line = prefix + ": " + std::string(full.Text(), full.Length()) +
+                     " is a DOS program, and this build has no DOS machine to run it\n";
+  WriteStandardError(line.data(), static_cast<uint16_t>(line.size()));
+  completion = 0x0200;  // ended abnormally: the driver fails the run with status 16
+  return dosOk;
+}
+
+}  // namespace zel

@@ -1,0 +1,54 @@
+// The services of the machine's DOS and BIOS, each over the registers of
+// its caller: INT 21h (int21_table.cpp dispatches to the *_calls.cpp
+// files), the BIOS video, keyboard and clock, and the multiplex interrupt.
+#ifndef ZEL_PLATFORM_MACHINE_SERVICES_H
+#define ZEL_PLATFORM_MACHINE_SERVICES_H
+
+#include <stdint.h>
+
+#include "platform/machine/dos_kernel.h"
+
+namespace zel {
+namespace machine {
+
+using Service = void (*)(DosKernel&);
+
+void DosCall(DosKernel& dos);        // INT 21h
+void VideoCall(DosKernel& dos);      // INT 10h
+void KeyboardCall(DosKernel& dos);   // INT 16h
+void ClockCall(DosKernel& dos);      // INT 1Ah
+void MultiplexCall(DosKernel& dos);  // INT 2Fh
+uint16_t EquipmentWord();            // INT 11h
+
+// The BIOS cursor after the screen got a byte.
+void AdvanceCursor(DosKernel& dos, uint8_t byte);
+
+// The INT 21h functions, by group; each sets the caller's registers and
+// carry flag. The table in int21_table.cpp says which AH each serves.
+void ConsoleFunction(DosKernel& dos);
+void FileFunction(DosKernel& dos);
+void DirectoryFunction(DosKernel& dos);
+void SearchFunction(DosKernel& dos);
+void MemoryFunction(DosKernel& dos);
+void ProcessFunction(DosKernel& dos);
+void SystemFunction(DosKernel& dos);
+void CountryFunction(DosKernel& dos);
+
+// Fills a file control block's drive, name and extension from the text at
+// `text` as 29h does; `text` moves past the name. Gives 29h's AL: 0, 1 when
+// the name holds wildcards, FFh for a drive that does not exist.
+uint8_t ParseIntoFcb(GuestMemory& memory, uint32_t& text, uint32_t fcb, uint8_t flags);
+
+// Reads or writes through a handle of the current program as 3Fh and 40h
+// do (devices included); 0 or a DOS error code.
+uint16_t ReadThroughHandle(DosKernel& dos, uint16_t handle, uint8_t* bytes, uint16_t count, uint16_t& got);
+uint16_t WriteThroughHandle(DosKernel& dos, uint16_t handle, const uint8_t* bytes, uint16_t count,
+                            uint16_t& written);
+
+// Writes BIOS data, DOS tables and the ROM's handlers.
+void InstallTables(GuestMemory& memory);
+
+}  // namespace machine
+}  // namespace zel
+
+#endif

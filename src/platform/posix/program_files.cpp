@@ -1,0 +1,162 @@
+// The file-handle services of DOS programs on a POSIX host: opens for any
+// access, creation with attributes, seeks, truncation, commits and file
+// times. The checks are the DOS view's, as for the driver's own handles
+// (file_handles.cpp): no write to a read-only file or in a directory that
+// refuses changes, also for root.
+#include <errno.h>
+#include <fcntl.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <string>
+
+#include "platform/dos_services.h"
+#include "platform/posix/host.h"
+#include "platform/posix/program_host.h"
+#include "platform/program_services.h"
+
+namespace zel {
+
+int32_t StandardErrorHandle() { return 2; }
+
+uint16_t OpenFileHandle(const DosName& name, uint8_t access, int32_t& handle) {
+  if (access > accessReadWrite) return dosInvalidAccess;
+  host::Resolved where = host::Resolve(std::string(name.Text(), name.Length()));
+  if (where.error != dosOk) return where.error;
+  struct stat info;
+  if (!where.exists || host::HasWildcards(where.lastName) || !host::StatusOf(where, info)) {
+    return dosFileNotFound;
+  }
+  if (S_ISDIR(info.st_mode) || (!S_ISREG(info.st_mode) && !S_ISCHR(info.st_mode))) return dosAccessDenied;
+  bool reads = access != accessWrite;
+  bool writes = access != accessRead;
+  // The owner's permissions are the DOS attributes, whoever runs the driver.
+  if ((reads && (info.st_mode & S_IRUSR) == 0) || (writes && (info.st_mode & S_IWUSR) == 0)) {
+    return dosAccessDenied;
+  }
+  if (writes) {
+    // A write goes only to a plain file inside the drives, as the driver's.
+    uint16_t refused = host::CheckWriteDestination(where.hostPath);
+    if (refused != dosOk) return refused;
+    host::ForgetChangingListings();
+  }
+  int flags = access == accessRead ? O_RDONLY : access == accessWrite ? O_WRONLY : O_RDWR;
+  int fd = open(where.hostPath.c_str(), flags | O_CLOEXEC);
+  if (fd < 0) return host::DosErrorOf(errno);
+  handle = fd;
+  return dosOk;
+}
+
+uint16_t CreateFileHandle(const DosName& name, uint8_t attributes, bool onlyNew, int32_t& handle) {
+  host::Resolved where = host::Resolve(std::string(name.Text(), name.Length()));
+  if (where.error != dosOk) return where.error;
+  if (where.lastName.empty() || host::HasWildcards(where.lastName)) return dosAccessDenied;
+  if ((attributes & (attrDirectory | attrVolumeLabel)) != 0) return dosAccessDenied;
+  std::string target = where.hostPath;
+  if (where.exists) {
+    if (onlyNew) return dosFileExists;
+    uint8_t current = 0;
+    if (!host::BasicAttributes(where, current)) return dosAccessDenied;
+    if ((current & (attrDirectory | attrReadOnly)) != 0) return dosAccessDenied;
+  } else {
+    if (host::DirectoryRefusesChanges(where.hostDir)) return dosAccessDenied;
+    target = where.hostDir + "/" + host::UpperDos(where.lastName);  // DOS keeps names in upper case
+  }
+  uint16_t refused = host::CheckWriteDestination(target);
+  if (refused != dosOk) return refused;
+  host::ForgetChangingListings();
+  // Opened without waiting and emptied only once it is seen to be a plain
+  // file, as the driver's own files are: a FIFO put there meanwhile
+  // neither blocks nor is taken.
+  int flags = O_RDWR | O_CREAT | O_NONBLOCK | O_CLOEXEC | (onlyNew ? O_EXCL : 0);
+  int fd = open(target.c_str(), flags, 0666);
+  if (fd < 0) return host::DosErrorOf(errno);
+  struct stat opened;
+  if (fstat(fd, &opened) != 0 || !S_ISREG(opened.st_mode) || fcntl(fd, F_SETFL, O_RDWR) != 0) {
+    close(fd);
+    return dosAccessDenied;
+  }
+  if (ftruncate(fd, 0) != 0) {
+    int error = errno;
+    close(fd);
+    return host::DosErrorOf(error);
+  }
+  // The handle keeps its write access; the attribute holds for later opens.
+  if ((attributes & attrReadOnly) != 0) {
+    struct stat info;
+    if (fstat(fd, &info) == 0) fchmod(fd, info.st_mode & ~(S_IWUSR | S_IWGRP | S_IWOTH));
+  }
+  host::SetHiddenSystem(target, attributes);
+  handle = fd;
+  return dosOk;
+}
+
+uint16_t SeekHandle(int32_t handle, int32_t offset, uint8_t origin, uint32_t& position) {
+  if (origin > 2) return dosInvalidFunction;
+  int whence = origin == 0 ? SEEK_SET : origin == 1 ? SEEK_CUR : SEEK_END;
+  off_t at = lseek(handle, static_cast<off_t>(offset), whence);
+  if (at < 0) return errno == EBADF ? dosInvalidHandle : errno == EINVAL ? dosSeekError : dosInvalidFunction;
+  position = static_cast<uint32_t>(at);
+  return dosOk;
+}
+
+uint16_t TruncateHandle(int32_t handle) {
+  off_t at = lseek(handle, 0, SEEK_CUR);
+  if (at < 0) return dosInvalidHandle;
+  struct stat info;
+  if (fstat(handle, &info) == 0 && !S_ISREG(info.st_mode)) return dosOk;  // a device: nothing to cut
+  host::ForgetChangingListings();
+  if (ftruncate(handle, at) != 0) return errno == EBADF || errno == EINVAL ? dosAccessDenied : host::DosErrorOf(errno);
+  return dosOk;
+}
+
+uint16_t CommitHandle(int32_t handle) {
+  struct stat info;
+  if (fstat(handle, &info) != 0) return dosInvalidHandle;
+  if (S_ISREG(info.st_mode) && fsync(handle) != 0 && errno != EINVAL) return dosWriteFault;
+  return dosOk;
+}
+
+uint16_t SetHandleStamp(int32_t handle, uint32_t stamp) {
+  struct tm local = {};
+  uint16_t date = static_cast<uint16_t>(stamp >> 16);
+  uint16_t time = static_cast<uint16_t>(stamp);
+  local.tm_year = 80 + (date >> 9);
+  local.tm_mon = ((date >> 5) & 15) - 1;
+  local.tm_mday = date & 31;
+  local.tm_hour = time >> 11;
+  local.tm_min = (time >> 5) & 63;
+  local.tm_sec = (time & 31) * 2;
+  local.tm_isdst = -1;
+  time_t seconds = mktime(&local);
+  if (seconds == static_cast<time_t>(-1)) return dosInvalidData;
+  struct timespec times[2];
+  times[0].tv_sec = 0;
+  times[0].tv_nsec = UTIME_OMIT;  // the access time stays
+  times[1].tv_sec = seconds;
+  times[1].tv_nsec = 0;
+  if (futimens(handle, times) != 0) return errno == EBADF ? dosInvalidHandle : dosAccessDenied;
+  return dosOk;
+}
+
+uint32_t HandleSize(int32_t handle) {
+  struct stat info;
+  if (fstat(handle, &info) != 0 || !S_ISREG(info.st_mode)) return 0;
+  return info.st_size > 0xFFFFFFFFLL ? 0xFFFFFFFFu : static_cast<uint32_t>(info.st_size);
+}
+
+bool InputWaiting(int32_t handle) {
+  struct stat info;
+  if (fstat(handle, &info) == 0 && S_ISREG(info.st_mode)) {
+    off_t at = lseek(handle, 0, SEEK_CUR);
+    return at >= 0 && at < info.st_size;
+  }
+  // A pipe or a terminal says how many bytes wait; a device that cannot
+  // (/dev/null) has none to give.
+  int waiting = 0;
+  return ioctl(handle, FIONREAD, &waiting) == 0 && waiting > 0;
+}
+
+}  // namespace zel

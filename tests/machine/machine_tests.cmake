@@ -1,0 +1,98 @@
+# The DOS machine's tests, where the machine is built (cmake/machine.cmake):
+# unit tests beside its code (src/platform/machine/*_test.cpp), over a
+# processor that runs nothing (fake_cpu.h) or the real one.
+if(NOT ZEL_MACHINE)
+  return()
+endif()
+
+set(ZEL_MACHINE_UNIT_TESTS
+  ${CMAKE_SOURCE_DIR}/src/platform/machine/dos_kernel_test.cpp
+  ${CMAKE_SOURCE_DIR}/src/platform/machine/exe_image_test.cpp
+  ${CMAKE_SOURCE_DIR}/src/platform/machine/machine_test.cpp
+  ${CMAKE_SOURCE_DIR}/src/platform/machine/memory_arena_test.cpp)
+add_executable(zel_machine_tests ${ZEL_MACHINE_UNIT_TESTS}
+  ${CMAKE_CURRENT_SOURCE_DIR}/support/dos_test_helpers.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/support/posix/dos_sandbox.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/support/posix/host_helpers.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/support/sandbox_files.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/support/scoped_environment.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/support/end_program_for_tests.cpp)
+target_include_directories(zel_machine_tests PRIVATE ${CMAKE_SOURCE_DIR}/src ${CMAKE_CURRENT_SOURCE_DIR}
+                           ${CMAKE_SOURCE_DIR}/src/platform/${ZEL_HOST})
+target_link_libraries(zel_machine_tests PRIVATE zel_core zel_platform ${ZEL_GTEST_MAIN})
+target_compile_definitions(zel_machine_tests PRIVATE ZEL_TOOLS_DIR="${ZEL_TOOLS_PATH}")
+gtest_discover_tests(zel_machine_tests ${ZEL_DISCOVERY})
+
+# End-to-end: dosrun and zel with DOS programs written byte by byte and
+# with the 16-bit test tools.
+if(TARGET zel_dos_tools)
+  add_executable(zel_machine_e2e_tests
+    ${CMAKE_CURRENT_SOURCE_DIR}/machine/e2e/dosrun_test.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/machine/e2e/machine_faults_test.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/machine/e2e/machine_fixture.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/e2e/zel_runner.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/e2e/posix/zel_runner_host.cpp)
+  target_include_directories(zel_machine_e2e_tests PRIVATE ${CMAKE_SOURCE_DIR}/src ${CMAKE_CURRENT_SOURCE_DIR})
+  target_link_libraries(zel_machine_e2e_tests PRIVATE ${ZEL_GTEST_MAIN})
+  target_compile_definitions(zel_machine_e2e_tests PRIVATE
+    ZEL_BINARY="$<TARGET_FILE:zel>" DOSRUN_BINARY="$<TARGET_FILE:dosrun>"
+    ZEL_TOOLS_DIR="${CMAKE_BINARY_DIR}/tools" ZEL_DOS_TOOLS_DIR="${ZEL_DOS_DIR}/tools")
+  add_dependencies(zel_machine_e2e_tests zel dosrun zel_dos_tools ${ZEL_TOOL_TARGETS})
+  gtest_discover_tests(zel_machine_e2e_tests ${ZEL_DISCOVERY})
+endif()
+
+# The DOS cases of tests/dos/cases, run on this host with the 16-bit test
+# tools in the machine: once with the host's zel as the driver, once with
+# ZEL.EXE itself in the machine (nested EXEC), each checked as in DOSBox.
+if(TARGET zel_dos_tools)
+  file(GLOB ZEL_DOS_CASE_BATCHES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/dos/cases/*.cases)
+  foreach(batch ${ZEL_DOS_CASE_BATCHES})
+    get_filename_component(name ${batch} NAME_WE)
+    foreach(mode zel machine)
+      add_test(NAME machine_${mode}_${name}
+        COMMAND bash ${CMAKE_SOURCE_DIR}/tests/dos/run_batch.sh ${batch} ${ZEL_DOS_DIR}
+                ${CMAKE_BINARY_DIR}/machine-runs/${mode}-${name} ${mode} ${CMAKE_BINARY_DIR})
+      set_tests_properties(machine_${mode}_${name} PROPERTIES LABELS machine TIMEOUT 120)
+    endforeach()
+  endforeach()
+endif()
+
+# The service probes: small DOS programs (NASM) that print what each DOS
+# function gives back, run in DOSBox and in the machine with the outputs
+# compared (tests/machine/run_probes.sh).
+find_program(ZEL_NASM nasm)
+if(NOT ZEL_NASM)
+  message(STATUS "nasm not found: the machine's service probes are left out")
+  return()
+endif()
+set(ZEL_PROBE_DIR ${CMAKE_CURRENT_SOURCE_DIR}/machine/probes)
+set(ZEL_PROBE_OUT ${CMAKE_BINARY_DIR}/machine-probes)
+set(ZEL_PROBE_FILES)
+foreach(probe bios child console dirs exec files find memory system)
+  string(TOUPPER ${probe} name)
+  set(file ${ZEL_PROBE_OUT}/${name}.COM)
+  if(probe STREQUAL "child")
+    set(file ${ZEL_PROBE_OUT}/CHILD.BIN)  # started by EXEC, not on its own
+  endif()
+  add_custom_command(OUTPUT ${file}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${ZEL_PROBE_OUT}
+    COMMAND ${ZEL_NASM} -f bin -I ${ZEL_PROBE_DIR}/ -o ${file} ${ZEL_PROBE_DIR}/${probe}.asm
+    DEPENDS ${ZEL_PROBE_DIR}/${probe}.asm ${ZEL_PROBE_DIR}/probe.inc
+    COMMENT "DOS: assembling the probe ${probe}"
+    VERBATIM)
+  list(APPEND ZEL_PROBE_FILES ${file})
+endforeach()
+# The console probe's standard input.
+add_custom_command(OUTPUT ${ZEL_PROBE_OUT}/CONSOLE.IN
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${ZEL_PROBE_OUT}
+  COMMAND ${CMAKE_COMMAND} -E copy ${ZEL_PROBE_DIR}/console.in ${ZEL_PROBE_OUT}/CONSOLE.IN
+  DEPENDS ${ZEL_PROBE_DIR}/console.in
+  VERBATIM)
+list(APPEND ZEL_PROBE_FILES ${ZEL_PROBE_OUT}/CONSOLE.IN)
+add_custom_target(zel_machine_probes ALL DEPENDS ${ZEL_PROBE_FILES})
+if(ZEL_DOSBOX)
+  add_test(NAME machine_probes
+    COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/machine/run_probes.sh ${ZEL_PROBE_OUT}
+            ${CMAKE_BINARY_DIR}/machine-runs/probes ${CMAKE_BINARY_DIR})
+  set_tests_properties(machine_probes PROPERTIES LABELS "machine;dos" TIMEOUT 120)
+endif()
