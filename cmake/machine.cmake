@@ -1,6 +1,5 @@
 # The DOS machine (src/platform/machine): a processor over Debian's Unicorn
-# library (libunicorn-dev to build, libunicorn2 to run) and a DOS of our
-# own, which the backends hand every DOS program to. It is built where
+# library (libunicorn-dev) and a DOS of our own, which the backends hand every DOS program to. It is built where
 # Unicorn's header is found; elsewhere (and for Windows, which has no such
 # package) the build gets the entry points of no_machine.cpp, which refuse
 # a DOS program with a message. Included after zel_platform is defined.
@@ -28,16 +27,17 @@ if(NOT ZEL_MACHINE)
   return()
 endif()
 
-# The library is loaded when the first DOS program starts, by the name of
-# its shared object (libunicorn.so.2), so that a driver that never meets a
-# DOS program does not pay for binding it.
-get_filename_component(ZEL_UNICORN_REAL ${ZEL_UNICORN_LIBRARY_FILE} REALPATH)
-get_filename_component(ZEL_UNICORN_NAME ${ZEL_UNICORN_REAL} NAME)
-string(REGEX REPLACE "^(libunicorn\\.so\\.[0-9]+).*$" "\\1" ZEL_UNICORN_SONAME ${ZEL_UNICORN_NAME})
-if(NOT ZEL_UNICORN_SONAME MATCHES "^libunicorn\\.so\\.[0-9]+$")
-  set(ZEL_UNICORN_SONAME libunicorn.so.2)
+# The library's archive is linked in where there is one (Debian's
+# libunicorn-dev has it): the static zel then needs nothing of Unicorn at
+# run time and pays no binding at start. The shared library otherwise.
+find_library(ZEL_UNICORN_ARCHIVE NAMES libunicorn.a HINTS ${UNICORN_LIBRARY_DIRS})
+if(ZEL_UNICORN_ARCHIVE)
+  set(ZEL_UNICORN_LINK ${ZEL_UNICORN_ARCHIVE})
+else()
+  set(ZEL_UNICORN_LINK ${ZEL_UNICORN_LIBRARY_FILE})
 endif()
-message(STATUS "DOS machine: Unicorn at ${ZEL_UNICORN_REAL}, loaded as ${ZEL_UNICORN_SONAME}")
+find_package(Threads REQUIRED)
+message(STATUS "DOS machine: Unicorn from ${ZEL_UNICORN_LINK}")
 
 # The DOS of the machine: host-independent, over the platform's services.
 set(ZEL_MACHINE_KERNEL_SOURCES
@@ -70,16 +70,15 @@ set(ZEL_MACHINE_POSIX_SOURCES
 target_sources(zel_platform PRIVATE ${ZEL_MACHINE_KERNEL_SOURCES} ${ZEL_MACHINE_POSIX_SOURCES}
   ${ZEL_MACHINE_DIR}/machine.cpp ${ZEL_MACHINE_DIR}/unicorn_cpu.cpp)
 target_include_directories(zel_platform PRIVATE ${ZEL_UNICORN_INCLUDE})
-set_source_files_properties(${ZEL_MACHINE_DIR}/unicorn_cpu.cpp PROPERTIES
-  COMPILE_DEFINITIONS ZEL_UNICORN_LIBRARY="${ZEL_UNICORN_SONAME}")
-target_link_libraries(zel_platform PUBLIC ${CMAKE_DL_LIBS})
+target_link_libraries(zel_platform PUBLIC ${ZEL_UNICORN_LINK} Threads::Threads m)
 
 # The second command: one DOS program over the DOS view, its exit status
 # passed on.
 add_executable(dosrun src/driver/dosrun_main.cpp src/driver/dos_run.cpp src/platform/${ZEL_HOST}/end_program.cpp)
 target_link_libraries(dosrun PRIVATE zel_core zel_platform)
+# A static program, as zel is.
 if(NOT ZEL_SANITIZE AND NOT ZEL_FUZZ)
-  target_link_options(dosrun PRIVATE -static-libstdc++ -static-libgcc)
+  target_link_options(dosrun PRIVATE -static)
 endif()
 install(TARGETS dosrun RUNTIME DESTINATION bin)
 

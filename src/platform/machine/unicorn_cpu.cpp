@@ -1,15 +1,14 @@
-// The processor over the Unicorn library (Debian's libunicorn2), in 16-bit
-// mode. The library is loaded when the first DOS program starts, not when
-// the driver starts: binding its 19 MB costs some 10 ms, which a run that
-// starts only host programs should not pay (and a build that was made with
-// the library still runs those where it is missing).
+// The processor over the Unicorn library (Debian's libunicorn-dev), in
+// 16-bit mode. The library's archive is linked into the program: zel is a
+// static program, which starts without binding anything, so a run that
+// starts no DOS program pays nothing for the processor (a shared 19 MB
+// library would cost some 10 ms of binding at every start).
 //
 // Memory: the host's 1 MB buffer is mapped at 0 (conventional memory and
 // the video areas writable, the adapter area C0000h-EFFFFh readable only,
 // the ROM F0000h-FFFFFh readable and executable) and its first 64 KB once
 // more at 100000h, so that addresses past 1 MB wrap as with the A20 line
 // off.
-#include <dlfcn.h>
 #include <string.h>
 #include <unicorn/unicorn.h>
 
@@ -19,57 +18,10 @@
 
 #include "platform/machine/cpu.h"
 
-#ifndef ZEL_UNICORN_LIBRARY
-#define ZEL_UNICORN_LIBRARY "libunicorn.so.2"
-#endif
-
 namespace zel {
 namespace machine {
 
 namespace {
-
-// The library's functions, found by name in the loaded library.
-struct Library {
-  bool loaded = false;
-  decltype(&uc_open) open;
-  decltype(&uc_close) close;
-  decltype(&uc_mem_map_ptr) memMapPtr;
-  decltype(&uc_hook_add) hookAdd;
-  decltype(&uc_reg_read) regRead;
-  decltype(&uc_reg_write) regWrite;
-  decltype(&uc_emu_start) emuStart;
-  decltype(&uc_emu_stop) emuStop;
-  decltype(&uc_ctl) ctl;
-  decltype(&uc_strerror) strError;
-};
-Library library;
-
-template <typename F>
-bool Bind(void* handle, const char* name, F& function) {
-  function = reinterpret_cast<F>(dlsym(handle, name));
-  return function != nullptr;
-}
-
-bool LoadLibrary(std::string& error) {
-  if (library.loaded) return true;
-  void* handle = dlopen(ZEL_UNICORN_LIBRARY, RTLD_NOW | RTLD_LOCAL);
-  if (handle == nullptr) {
-    error = std::string("the DOS machine needs the library ") + ZEL_UNICORN_LIBRARY +
-            " (Debian: libunicorn2), which cannot be loaded";
-    return false;
-  }
-  bool ok = Bind(handle, "uc_open", library.open) && Bind(handle, "uc_close", library.close) &&
-            Bind(handle, "uc_mem_map_ptr", library.memMapPtr) && Bind(handle, "uc_hook_add", library.hookAdd) &&
-            Bind(handle, "uc_reg_read", library.regRead) && Bind(handle, "uc_reg_write", library.regWrite) &&
-            Bind(handle, "uc_emu_start", library.emuStart) && Bind(handle, "uc_emu_stop", library.emuStop) &&
-            Bind(handle, "uc_ctl", library.ctl) && Bind(handle, "uc_strerror", library.strError);
-  if (!ok) {
-    error = std::string(ZEL_UNICORN_LIBRARY) + " lacks a function the DOS machine needs";
-    return false;
-  }
-  library.loaded = true;
-  return true;
-}
 
 constexpr int registerIds[registerCount] = {
     UC_X86_REG_AX, UC_X86_REG_BX, UC_X86_REG_CX, UC_X86_REG_DX, UC_X86_REG_SI,
@@ -83,7 +35,7 @@ constexpr uint32_t romStart = 0xF0000;
 class UnicornCpu : public Cpu {
  public:
   ~UnicornCpu() override {
-    if (engine_ != nullptr) library.close(engine_);
+    if (engine_ != nullptr) uc_close(engine_);
     std::free(memory_);
   }
 
@@ -95,29 +47,29 @@ class UnicornCpu : public Cpu {
     }
     memset(memory_, 0, memorySize);
     memset(memory_ + adapterStart, 0xFF, romStart - adapterStart);  // no adapter answers there
-    uc_err failure = library.open(UC_ARCH_X86, UC_MODE_16, &engine_);
-    if (failure == UC_ERR_OK) failure = library.memMapPtr(engine_, 0, adapterStart, UC_PROT_ALL, memory_);
+    uc_err failure = uc_open(UC_ARCH_X86, UC_MODE_16, &engine_);
+    if (failure == UC_ERR_OK) failure = uc_mem_map_ptr(engine_, 0, adapterStart, UC_PROT_ALL, memory_);
     if (failure == UC_ERR_OK) {
-      failure = library.memMapPtr(engine_, adapterStart, romStart - adapterStart, UC_PROT_READ, memory_ + adapterStart);
+      failure = uc_mem_map_ptr(engine_, adapterStart, romStart - adapterStart, UC_PROT_READ, memory_ + adapterStart);
     }
     if (failure == UC_ERR_OK) {
-      failure = library.memMapPtr(engine_, romStart, memorySize - romStart, UC_PROT_READ | UC_PROT_EXEC,
+      failure = uc_mem_map_ptr(engine_, romStart, memorySize - romStart, UC_PROT_READ | UC_PROT_EXEC,
                                   memory_ + romStart);
     }
-    if (failure == UC_ERR_OK) failure = library.memMapPtr(engine_, memorySize, 0x10000, UC_PROT_ALL, memory_);
+    if (failure == UC_ERR_OK) failure = uc_mem_map_ptr(engine_, memorySize, 0x10000, UC_PROT_ALL, memory_);
     uc_hook hook;
     if (failure == UC_ERR_OK) {
-      failure = library.hookAdd(engine_, &hook, UC_HOOK_INTR, reinterpret_cast<void*>(&OnInterrupt), this, 1, 0);
+      failure = uc_hook_add(engine_, &hook, UC_HOOK_INTR, reinterpret_cast<void*>(&OnInterrupt), this, 1, 0);
     }
     if (failure == UC_ERR_OK) {
-      failure = library.hookAdd(engine_, &hook, UC_HOOK_MEM_INVALID, reinterpret_cast<void*>(&OnBadMemory), this,
+      failure = uc_hook_add(engine_, &hook, UC_HOOK_MEM_INVALID, reinterpret_cast<void*>(&OnBadMemory), this,
                                 1, 0);
     }
     if (failure != UC_ERR_OK) {
-      error = std::string("the DOS machine cannot start its processor: ") + library.strError(failure);
+      error = std::string("the DOS machine cannot start its processor: ") + uc_strerror(failure);
       return false;
     }
-    library.regRead(engine_, UC_X86_REG_CR0, &resetCr0_);
+    uc_reg_read(engine_, UC_X86_REG_CR0, &resetCr0_);
     return true;
   }
 
@@ -125,43 +77,43 @@ class UnicornCpu : public Cpu {
 
   void MemoryWritten(uint32_t begin, uint32_t end) override {
     if (begin >= end) return;
-    library.ctl(engine_, UC_CTL_WRITE(UC_CTL_TB_REMOVE_CACHE, 2), static_cast<uint64_t>(begin),
+    uc_ctl(engine_, UC_CTL_WRITE(UC_CTL_TB_REMOVE_CACHE, 2), static_cast<uint64_t>(begin),
                 static_cast<uint64_t>(end));
     // The same bytes are reached above 1 MB.
     if (begin < 0x10000) {
-      library.ctl(engine_, UC_CTL_WRITE(UC_CTL_TB_REMOVE_CACHE, 2), static_cast<uint64_t>(begin) + memorySize,
+      uc_ctl(engine_, UC_CTL_WRITE(UC_CTL_TB_REMOVE_CACHE, 2), static_cast<uint64_t>(begin) + memorySize,
                   static_cast<uint64_t>(end < 0x10000 ? end : 0x10000) + memorySize);
     }
   }
 
   uint16_t Get(Register which) const override {
     uint16_t value = 0;
-    library.regRead(engine_, registerIds[static_cast<int>(which)], &value);
+    uc_reg_read(engine_, registerIds[static_cast<int>(which)], &value);
     return value;
   }
 
   void Set(Register which, uint16_t value) override {
-    library.regWrite(engine_, registerIds[static_cast<int>(which)], &value);
+    uc_reg_write(engine_, registerIds[static_cast<int>(which)], &value);
   }
 
   void Reset() override {
     const int wide[] = {UC_X86_REG_EAX, UC_X86_REG_EBX, UC_X86_REG_ECX, UC_X86_REG_EDX,
                         UC_X86_REG_ESI, UC_X86_REG_EDI, UC_X86_REG_EBP, UC_X86_REG_ESP};
     uint32_t zero = 0;
-    for (int id : wide) library.regWrite(engine_, id, &zero);
+    for (int id : wide) uc_reg_write(engine_, id, &zero);
     uint16_t selector = 0;
     for (int id : {UC_X86_REG_CS, UC_X86_REG_DS, UC_X86_REG_ES, UC_X86_REG_SS, UC_X86_REG_FS, UC_X86_REG_GS}) {
-      library.regWrite(engine_, id, &selector);
+      uc_reg_write(engine_, id, &selector);
     }
     uint32_t flags = 0x0202;
-    library.regWrite(engine_, UC_X86_REG_EFLAGS, &flags);
-    library.regWrite(engine_, UC_X86_REG_CR0, &resetCr0_);
+    uc_reg_write(engine_, UC_X86_REG_EFLAGS, &flags);
+    uc_reg_write(engine_, UC_X86_REG_CR0, &resetCr0_);
     uint16_t control = 0x037F;
     uint16_t status = 0;
     uint16_t tags = 0xFFFF;
-    library.regWrite(engine_, UC_X86_REG_FPCW, &control);
-    library.regWrite(engine_, UC_X86_REG_FPSW, &status);
-    library.regWrite(engine_, UC_X86_REG_FPTAG, &tags);
+    uc_reg_write(engine_, UC_X86_REG_FPCW, &control);
+    uc_reg_write(engine_, UC_X86_REG_FPSW, &status);
+    uc_reg_write(engine_, UC_X86_REG_FPTAG, &tags);
   }
 
   RunResult Run(InterruptSink& sink) override {
@@ -171,7 +123,7 @@ class UnicornCpu : public Cpu {
       if (stopRequested_) return RunResult{RunEnd::stopped, 0};  // asked for before the start
       badMemory_ = false;
       uint64_t start = static_cast<uint64_t>(Get(Register::cs)) * 16 + Get(Register::ip);
-      uc_err failure = library.emuStart(engine_, start, 0xFFFFFFFFull, 0, 0);
+      uc_err failure = uc_emu_start(engine_, start, 0xFFFFFFFFull, 0, 0);
       if (stopRequested_) return RunResult{RunEnd::stopped, 0};
       switch (failure) {
         case UC_ERR_OK:
@@ -192,7 +144,7 @@ class UnicornCpu : public Cpu {
 
   void Stop() override {
     stopRequested_ = true;
-    library.emuStop(engine_);
+    uc_emu_stop(engine_);
   }
 
  private:
@@ -220,7 +172,6 @@ class UnicornCpu : public Cpu {
 }  // namespace
 
 std::unique_ptr<Cpu> MakeCpu(std::string& error) {
-  if (!LoadLibrary(error)) return nullptr;
   std::unique_ptr<UnicornCpu> cpu(new UnicornCpu());
   if (!cpu->Open(error)) return nullptr;
   return cpu;
