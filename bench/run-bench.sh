@@ -133,34 +133,7 @@ if [ $machine = 1 ] && command -v dosbox >/dev/null && [ -f "$build/dos/ZEL.EXE"
   cp "$dostools"/{BC.EXE,MASM.EXE,LINK.EXE,PROGRAM.BIN} "$build/dos/ZEL.EXE" "$scratch/DB/c/TOOLS/"
   printf 'SET PATH=C:\\TOOLS\r\nCD \\WORK\r\nC:\\TOOLS\\ZEL.EXE MAIN > C:\\BUILD.OUT\r\n' >"$scratch/DB/c/BUILD.BAT"
   printf '\r\n' >"$scratch/DB/c/EMPTY.BAT"
-  cat >"$scratch/DB/dosbox.conf" <<'CONF'
-[sdl]
-output=surface
-[dosbox]
-memsize=16
-[cpu]
-core=auto
-cputype=auto
-cycles=max
-[mixer]
-nosound=true
-[midi]
-mpu401=none
-mididevice=none
-[sblaster]
-sbtype=none
-[gus]
-gus=false
-[speaker]
-pcspeaker=false
-tandy=off
-disney=false
-[dos]
-xms=false
-ems=false
-umb=false
-keyboardlayout=none
-CONF
+  cp "$here/../tests/dos/dosbox.conf" "$scratch/DB/dosbox.conf"
   measurements+=(dosbox_build dosbox_empty)
 fi
 # One DOSBox session running a batch file of its C:.

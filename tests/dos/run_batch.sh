@@ -132,41 +132,7 @@ show_output() { echo "show $current" >>"$checks"; }
 # shellcheck source=/dev/null
 source "$cases"
 
-cat >"$work/dosbox.conf" <<'CONF'
-[sdl]
-output=surface
-[dosbox]
-memsize=16
-[cpu]
-core=auto
-cputype=auto
-cycles=max
-[mixer]
-nosound=true
-[midi]
-mpu401=none
-mididevice=none
-[sblaster]
-sbtype=none
-[gus]
-gus=false
-[speaker]
-pcspeaker=false
-tandy=off
-disney=false
-[joystick]
-joysticktype=none
-[serial]
-serial1=disabled
-serial2=disabled
-serial3=disabled
-serial4=disabled
-[dos]
-xms=false
-ems=false
-umb=false
-keyboardlayout=none
-CONF
+cp "$here/dosbox.conf" "$work/dosbox.conf"
 
 started=$(date +%s%N)
 status=0

@@ -38,34 +38,7 @@ for name in "${names[@]}"; do
   [ -n "$(input "$name")" ] && redirect=" < C:\\PROBES\\$name.IN"
   printf 'CD \\%s\r\nC:\\PROBES\\%s.COM%s > C:\\OUT\\%s.TXT\r\n' "$name" "$name" "$redirect" "$name" >>"$batch"
 done
-cat >"$work/dosbox.conf" <<'CONF'
-[sdl]
-output=surface
-[dosbox]
-memsize=16
-[cpu]
-core=auto
-cputype=auto
-cycles=max
-[mixer]
-nosound=true
-[midi]
-mpu401=none
-mididevice=none
-[sblaster]
-sbtype=none
-[gus]
-gus=false
-[speaker]
-pcspeaker=false
-tandy=off
-disney=false
-[dos]
-xms=false
-ems=false
-umb=false
-keyboardlayout=none
-CONF
+cp "$here/../dos/dosbox.conf" "$work/dosbox.conf"
 mkdir -p "$work/home"
 status=0
 HOME=$work/home SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy \

@@ -8,24 +8,11 @@
 // after it, writes it to the file), %0-%9 are the name and the arguments
 // (split at blanks, as DOSBox's interpreter splits them), and every other
 // line runs a program. It ends with the exit code of the last program run.
-#include "platform/dos/dos_runtime.h"
 #include "tool.h"
 
 namespace {
 
 using tool::Text;
-
-struct FarAddress {
-  uint16_t offset;
-  uint16_t segment;
-};
-
-struct [[gnu::packed]] ExecBlock {
-  uint16_t environment;
-  FarAddress tail;
-  FarAddress firstControlBlock;
-  FarAddress secondControlBlock;
-};
 
 uint8_t lastStatus = 0;
 bool echo = true;
@@ -36,16 +23,6 @@ Text UpperCased(const Text& text) {
     if (out.bytes[i] >= 'a' && out.bytes[i] <= 'z') out.bytes[i] = static_cast<uint8_t>(out.bytes[i] - 32);
   }
   return out;
-}
-
-uint16_t SkipBlanks(const Text& text, uint16_t position) {
-  while (position <= text.Length() && text.At(position) == ' ') ++position;
-  return position;
-}
-
-uint16_t WordEnd(const Text& text, uint16_t position) {
-  while (position <= text.Length() && text.At(position) != ' ') ++position;
-  return position;
 }
 
 bool HasExtension(const Text& name) {
@@ -91,27 +68,14 @@ bool IsBatch(const Text& path) {
 }
 
 void Execute(const Text& path, const Text& arguments) {
-  static uint8_t commandTail[128];
-  static uint8_t emptyControlBlock[37];
-  static ExecBlock block;
-  commandTail[0] = static_cast<uint8_t>(arguments.Length() > 126 ? 126 : arguments.Length());
-  for (uint16_t i = 0; i < commandTail[0]; ++i) commandTail[1 + i] = arguments.bytes[i];
-  commandTail[1 + commandTail[0]] = '\r';
-  uint16_t data = zel::dos::DataSegment();
-  block.environment = 0;
-  block.tail = FarAddress{zel::dos::OffsetOf(commandTail), data};
-  block.firstControlBlock = FarAddress{zel::dos::OffsetOf(emptyControlBlock), data};
-  block.secondControlBlock = block.firstControlBlock;
-  Text name = path;  // zero-terminated
-  uint32_t result = ZelExec(zel::dos::OffsetOf(name.bytes), zel::dos::OffsetOf(&block));
-  if ((result & 0x10000) != 0) {
+  uint16_t error = 0;
+  uint16_t completion = 0;
+  if (!tool::Run(path, arguments, error, completion)) {
     tool::Say("Bad command or file name\r\n");
     lastStatus = 1;
     return;
   }
-  zel::DosRegisters registers = zel::dos::Registers(0x4D00);
-  zel::CallDos(registers);
-  lastStatus = registers.Al();
+  lastStatus = static_cast<uint8_t>(completion & 0xFF);
 }
 
 // The batch file's line with %0-%9 replaced.
@@ -153,7 +117,7 @@ void RunBatch(const Text& path, const Text& call) {
   Text line;
   while (tool::NextLine(bytes, length, position, line)) {
     Text text = Expand(line, call);
-    uint16_t start = SkipBlanks(text, 1);
+    uint16_t start = tool::SkipBlanks(text, 1);
     bool hidden = text.At(start) == '@';
     if (hidden) ++start;
     Text command = text.Tail(start);
@@ -161,9 +125,9 @@ void RunBatch(const Text& path, const Text& call) {
       tool::Say(command);
       tool::SayLineEnd();
     }
-    Text word = UpperCased(command.Slice(1, static_cast<uint16_t>(WordEnd(command, 1) - 1)));
+    Text word = UpperCased(command.Slice(1, static_cast<uint16_t>(tool::WordEnd(command, 1) - 1)));
     if (word.Equals("ECHO")) {
-      Text rest = command.Tail(static_cast<uint16_t>(WordEnd(command, 1) + 1));
+      Text rest = command.Tail(static_cast<uint16_t>(tool::WordEnd(command, 1) + 1));
       Text upper = UpperCased(tool::Trimmed(rest));
       if (upper.Equals("OFF")) {
         echo = false;
@@ -179,8 +143,8 @@ void RunBatch(const Text& path, const Text& call) {
 }
 
 void RunCommand(const Text& command) {
-  uint16_t start = SkipBlanks(command, 1);
-  uint16_t end = WordEnd(command, start);
+  uint16_t start = tool::SkipBlanks(command, 1);
+  uint16_t end = tool::WordEnd(command, start);
   Text name = command.Slice(start, static_cast<uint16_t>(end - 1));
   Text arguments = command.Tail(end);
   Text path = Locate(name);
@@ -202,7 +166,7 @@ void RunCommand(const Text& command) {
 
 int main() {
   Text tail = tool::Tail();
-  uint16_t start = SkipBlanks(tail, 1);
+  uint16_t start = tool::SkipBlanks(tail, 1);
   Text upper = UpperCased(tail.Slice(start, static_cast<uint16_t>(start + 1)));
   if (upper.Length() == 2 && upper.At(2) == 'C') {
     tool::ShrinkToFit();

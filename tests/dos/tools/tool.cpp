@@ -175,6 +175,56 @@ void ShrinkToFit() {
   zel::CallDos(registers);
 }
 
+uint16_t SkipBlanks(const Text& text, uint16_t position) {
+  while (position <= text.Length() && text.At(position) == ' ') ++position;
+  return position;
+}
+
+uint16_t WordEnd(const Text& text, uint16_t position) {
+  while (position <= text.Length() && text.At(position) != ' ') ++position;
+  return position;
+}
+
+namespace {
+
+struct FarAddress {
+  uint16_t offset;
+  uint16_t segment;
+};
+
+struct [[gnu::packed]] ExecBlock {
+  uint16_t environment;
+  FarAddress tail;
+  FarAddress firstControlBlock;
+  FarAddress secondControlBlock;
+};
+
+}  // namespace
+
+bool Run(const Text& program, const Text& tail, uint16_t& error, uint16_t& completion) {
+  static uint8_t commandTail[128];
+  static uint8_t emptyControlBlock[37];
+  static ExecBlock block;
+  commandTail[0] = static_cast<uint8_t>(tail.Length() > 126 ? 126 : tail.Length());
+  for (uint16_t i = 0; i < commandTail[0]; ++i) commandTail[1 + i] = tail.bytes[i];
+  commandTail[1 + commandTail[0]] = '\r';
+  uint16_t data = dos::DataSegment();
+  block.environment = 0;
+  block.tail = FarAddress{dos::OffsetOf(commandTail), data};
+  block.firstControlBlock = FarAddress{dos::OffsetOf(emptyControlBlock), data};
+  block.secondControlBlock = block.firstControlBlock;
+  Text name = program;  // zero-terminated
+  uint32_t result = ZelExec(dos::OffsetOf(name.bytes), dos::OffsetOf(&block));
+  if ((result & 0x10000) != 0) {
+    error = static_cast<uint16_t>(result);
+    return false;
+  }
+  DosRegisters registers = dos::Registers(0x4D00);
+  zel::CallDos(registers);
+  completion = registers.ax;
+  return true;
+}
+
 void Exit(uint8_t status) {
   DosRegisters registers = dos::Registers(static_cast<uint16_t>(0x4C00 | status));
   zel::CallDos(registers);

@@ -15,6 +15,11 @@ using Text = zel::BoundedString<255>;
 // The command tail exactly as DOS gave it (without its carriage return).
 Text Tail();
 
+// The position of the first byte from `position` on that is no blank, and
+// of the first that is one (the end of a word).
+uint16_t SkipBlanks(const Text& text, uint16_t position);
+uint16_t WordEnd(const Text& text, uint16_t position);
+
 // A field of a text: the bytes between separators (`index` from 0).
 Text Field(const Text& text, uint8_t separator, uint16_t index);
 // The text without leading and trailing blanks.
@@ -41,6 +46,12 @@ Text OwnPath();
 uint16_t OwnBlockParagraphs();
 // Gives back the memory above the tool's stack, so that it can run a child.
 void ShrinkToFit();
+
+// Runs a program with the tail (cut to 126 bytes) and empty FCBs, in the
+// tool's environment (DOS 4B00h): false with the DOS error in `error`
+// when it cannot be started, else its completion value (4Dh) in
+// `completion`.
+bool Run(const Text& program, const Text& tail, uint16_t& error, uint16_t& completion);
 
 [[noreturn]] void Exit(uint8_t status);
 
