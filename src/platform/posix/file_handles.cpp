@@ -130,20 +130,9 @@ uint16_t CreateWriteHandle(const DosName& name, int32_t& handle) {
   uint16_t refused = host::CheckWriteDestination(target);
   if (refused != dosOk) return refused;
   host::ForgetChangingListings();
-  // Opened without waiting and emptied only once it is seen to be a plain
-  // file: a FIFO put in its place meanwhile neither blocks nor is taken.
-  int fd = open(target.c_str(), O_WRONLY | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0666);
-  if (fd < 0) return host::DosErrorOf(errno);
-  struct stat info;
-  if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || fcntl(fd, F_SETFL, O_WRONLY) != 0) {
-    close(fd);
-    return dosAccessDenied;
-  }
-  if (ftruncate(fd, 0) != 0) {
-    int error = errno;
-    close(fd);
-    return host::DosErrorOf(error);
-  }
+  int fd = -1;
+  uint16_t error = host::CreatePlainFile(target, O_WRONLY, false, fd);
+  if (error != dosOk) return error;
   ForgetOpened(fd);  // its date changes as it is written
   handle = fd;
   return dosOk;

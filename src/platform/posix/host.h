@@ -77,6 +77,12 @@ bool DirectoryRefusesChanges(const std::string& hostDir);
 // denied when the write would land outside the mapped drives (through a
 // link, or a directory that is one) or on anything but a plain file.
 uint16_t CheckWriteDestination(const std::string& hostPath);
+// Creates the file at a host path, or empties it, for writing (`access`:
+// O_WRONLY or O_RDWR; `onlyNew`: an existing file is refused). Opened
+// without waiting and emptied only once it is seen to be a plain file, so
+// that a FIFO put in its place meanwhile neither blocks nor is taken.
+// Gives 0 and the descriptor, or a DOS error code.
+uint16_t CreatePlainFile(const std::string& hostPath, int access, bool onlyNew, int& fd);
 // For an entry about to be erased: 0, or access denied when its directory
 // lies outside the mapped drives or it is neither a plain file nor a link.
 uint16_t CheckErasable(const Resolved& where);

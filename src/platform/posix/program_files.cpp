@@ -67,22 +67,9 @@ uint16_t CreateFileHandle(const DosName& name, uint8_t attributes, bool onlyNew,
   uint16_t refused = host::CheckWriteDestination(target);
   if (refused != dosOk) return refused;
   host::ForgetChangingListings();
-  // Opened without waiting and emptied only once it is seen to be a plain
-  // file, as the driver's own files are: a FIFO put there meanwhile
-  // neither blocks nor is taken.
-  int flags = O_RDWR | O_CREAT | O_NONBLOCK | O_CLOEXEC | (onlyNew ? O_EXCL : 0);
-  int fd = open(target.c_str(), flags, 0666);
-  if (fd < 0) return host::DosErrorOf(errno);
-  struct stat opened;
-  if (fstat(fd, &opened) != 0 || !S_ISREG(opened.st_mode) || fcntl(fd, F_SETFL, O_RDWR) != 0) {
-    close(fd);
-    return dosAccessDenied;
-  }
-  if (ftruncate(fd, 0) != 0) {
-    int error = errno;
-    close(fd);
-    return host::DosErrorOf(error);
-  }
+  int fd = -1;
+  uint16_t error = host::CreatePlainFile(target, O_RDWR, onlyNew, fd);
+  if (error != dosOk) return error;
   // The handle keeps its write access; the attribute holds for later opens.
   if ((attributes & attrReadOnly) != 0) {
     struct stat info;

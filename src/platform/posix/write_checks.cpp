@@ -5,6 +5,8 @@
 // a FIFO or a device would block the writer or never hold the file. DOS
 // refuses such a name as one it cannot create: access denied. Reading
 // through links is left alone.
+#include <errno.h>
+#include <fcntl.h>
 #include <limits.h>
 #include <stdlib.h>
 #include <sys/stat.h>
@@ -66,6 +68,22 @@ uint16_t CheckWriteDestination(const std::string& hostPath) {
   if (!WriteDestination(hostPath, destination) || !WithinDrives(destination)) return dosAccessDenied;
   struct stat info;
   if (stat(destination.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) return dosAccessDenied;
+  return dosOk;
+}
+
+uint16_t CreatePlainFile(const std::string& hostPath, int access, bool onlyNew, int& fd) {
+  fd = open(hostPath.c_str(), access | O_CREAT | O_NONBLOCK | O_CLOEXEC | (onlyNew ? O_EXCL : 0), 0666);
+  if (fd < 0) return DosErrorOf(errno);
+  struct stat opened;
+  if (fstat(fd, &opened) != 0 || !S_ISREG(opened.st_mode) || fcntl(fd, F_SETFL, access) != 0) {
+    close(fd);
+    return dosAccessDenied;
+  }
+  if (ftruncate(fd, 0) != 0) {
+    int error = errno;
+    close(fd);
+    return DosErrorOf(error);
+  }
   return dosOk;
 }
 
