@@ -47,11 +47,7 @@ void CheckLayout(const std::vector<uint8_t>& file, const ProgramImage& image, co
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static bool started = [] {
-    StartOnce();
-    return true;
-  }();
-  (void)started;
+  StartOnce();
   static Pristine pristine;
   // The first byte: the length of the command tail that follows it; the
   // rest is the program file.

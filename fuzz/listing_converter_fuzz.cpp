@@ -85,11 +85,7 @@ void CheckReport(const std::string& report, const std::vector<std::string>& list
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static bool started = [] {
-    StartOnce();
-    return true;
-  }();
-  (void)started;
+  StartOnce();
   std::vector<std::string> files = Sections(data, size, fileCount);
   ClearScratch();
   WriteScratchFile("PROG.BAS", "PRINT\r\n");

@@ -176,11 +176,7 @@ void CheckSplitPath(const std::string& name, const std::string& context) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static bool started = [] {
-    StartOnce();
-    return true;
-  }();
-  (void)started;
+  StartOnce();
   std::vector<std::string> parts = Sections(data, size, 3);
   const std::string& path = parts[0];
   const std::string& other = parts[1];

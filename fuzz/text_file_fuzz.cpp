@@ -23,11 +23,7 @@ const uint16_t capacities[] = {1, 2, 16, 79, 80, 254, 255, 300};
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static bool started = [] {
-    StartOnce();
-    return true;
-  }();
-  (void)started;
+  StartOnce();
   if (size == 0) return 0;
   uint16_t capacity = capacities[data[0] % (sizeof capacities / sizeof capacities[0])];
   std::string bytes(reinterpret_cast<const char*>(data + 1), size - 1);
