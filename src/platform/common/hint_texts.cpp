@@ -1,5 +1,6 @@
 #include "platform/common/hint_texts.h"
 
+#include "platform/common/dos_names.h"
 #include "platform/dos_services.h"
 #include "platform/file_handles.h"
 #include "platform/standard_error.h"
@@ -63,6 +64,18 @@ std::string ProgramNotFoundText(const std::string& program, const std::string& f
   std::string path = Text(GetEnvironment("PATH"));
   text += path.empty() ? ", and PATH is empty" : ", then along PATH (" + path + ")";
   return text + afterSearch + "; " + interpreter;
+}
+
+std::vector<std::string> PlacesLookedIn(const std::string& wanted, const std::string& searchList,
+                                        std::string& last) {
+  size_t end = wanted.find_last_of("\\:");
+  std::string directory = end == std::string::npos ? std::string() : wanted.substr(0, end + 1);
+  last = UpperDos(wanted.substr(directory.size()));
+  std::vector<std::string> places = {directory};
+  for (const std::string& element : SplitAt(searchList, ';')) {
+    if (!element.empty()) places.push_back(element + (directory.empty() ? "" : "\\" + directory));
+  }
+  return places;
 }
 
 }  // namespace host

@@ -5,6 +5,7 @@
 #define ZEL_PLATFORM_COMMON_HINT_TEXTS_H
 
 #include <string>
+#include <vector>
 
 #include "common/bounded_string.h"
 
@@ -24,6 +25,13 @@ std::string Text(const BoundedString<Capacity>& text) {
 // given as the host's command line needs it (`backslashWritten` is
 // "SRC\APP" written for the host's shell).
 std::string SlashHintText(const std::string& writtenAs, const std::string& backslashWritten);
+
+// Where a file of the DOS name `wanted` was looked for: the directory the
+// name points to ("" for the current one), then each element of the
+// ';'-separated list joined with that directory part. `last` becomes the
+// name's last component in upper case.
+std::vector<std::string> PlacesLookedIn(const std::string& wanted, const std::string& searchList,
+                                        std::string& last);
 
 // The name with every slash made a backslash.
 std::string WithBackslashes(const std::string& name);

@@ -16,13 +16,6 @@ namespace zel {
 
 namespace {
 
-// The directory part of a DOS name (up to its last backslash or colon),
-// "" for a plain name.
-std::string DirectoryPartOf(const std::string& name) {
-  size_t last = name.find_last_of("\\:");
-  return last == std::string::npos ? std::string() : name.substr(0, last + 1);
-}
-
 // The host directory of a DOS directory ("" is the current one), or "".
 std::string HostDirectoryOf(const std::string& dosDirectory) {
   std::string dir = dosDirectory;
@@ -88,13 +81,8 @@ std::string LeftOutOfPath() {
 }  // namespace
 
 void HintFileNotFound(const NameText& name, const LineText& searchList) {
-  std::string wanted = host::Text(name);
-  std::string directory = DirectoryPartOf(wanted);
-  std::string last = host::UpperDos(wanted.substr(directory.size()));
-  std::vector<std::string> places = {directory};
-  for (const std::string& element : host::SplitAt(host::Text(searchList), ';')) {
-    if (!element.empty()) places.push_back(element + (directory.empty() ? "" : "\\" + directory));
-  }
+  std::string last;
+  std::vector<std::string> places = host::PlacesLookedIn(host::Text(name), host::Text(searchList), last);
   for (const std::string& place : places) {
     std::string hostDir = HostDirectoryOf(place);
     std::string found;

@@ -15,11 +15,6 @@ namespace zel {
 
 namespace {
 
-std::string DirectoryPartOf(const std::string& name) {
-  size_t last = name.find_last_of("\\:");
-  return last == std::string::npos ? std::string() : name.substr(0, last + 1);
-}
-
 // A long-named entry of the Windows directory that the name `wanted`
 // (upper case, as DOS has it) would have meant, with its short name
 // (empty when the volume keeps none).
@@ -47,13 +42,8 @@ bool FindLongName(const std::string& directory, const std::string& wanted, std::
 }  // namespace
 
 void HintFileNotFound(const NameText& name, const LineText& searchList) {
-  std::string wanted = host::Text(name);
-  std::string directory = DirectoryPartOf(wanted);
-  std::string last = host::UpperDos(wanted.substr(directory.size()));
-  std::vector<std::string> places = {directory};
-  for (const std::string& element : host::SplitAt(host::Text(searchList), ';')) {
-    if (!element.empty()) places.push_back(element + (directory.empty() ? "" : "\\" + directory));
-  }
+  std::string last;
+  std::vector<std::string> places = host::PlacesLookedIn(host::Text(name), host::Text(searchList), last);
   for (std::string place : places) {
     if (!place.empty() && place.back() != '\\' && place.back() != ':') place += '\\';
     host::Resolved where = host::Resolve(place);
