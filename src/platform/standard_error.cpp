@@ -4,6 +4,7 @@
 #include "platform/standard_error.h"
 
 #include "platform/file_handles.h"
+#include "platform/text_file.h"
 
 namespace zel {
 
@@ -34,15 +35,8 @@ void WriteErrorText(const char* text) {
 }
 
 void WriteErrorNumber(int32_t number) {
-  uint8_t digits[11];
-  uint16_t count = 0;
-  uint32_t rest = number < 0 ? 0u - static_cast<uint32_t>(number) : static_cast<uint32_t>(number);
-  do {
-    digits[count++] = static_cast<uint8_t>('0' + rest % 10);
-    rest /= 10;
-  } while (rest != 0);
-  if (number < 0) WriteErrorText("-");
-  while (count > 0) WriteErrorBytes(&digits[--count], 1);
+  BoundedString<11> digits = DecimalText(number);
+  WriteErrorBytes(digits.bytes, digits.Length());
 }
 
 void EndErrorLine() {

@@ -96,19 +96,6 @@ const char* DescriptionOf(uint16_t error) {
   }
 }
 
-template <uint16_t Capacity>
-void AppendNumber(BoundedString<Capacity>& text, int32_t number) {
-  char digits[12];
-  int count = 0;
-  uint32_t rest = number < 0 ? 0u - static_cast<uint32_t>(number) : static_cast<uint32_t>(number);
-  do {
-    digits[count++] = static_cast<char>('0' + rest % 10);
-    rest /= 10;
-  } while (rest != 0);
-  if (number < 0) text.AppendByte('-');
-  while (count > 0) text.AppendByte(static_cast<uint8_t>(digits[--count]));
-}
-
 // An input or output failure on an open file ends the run at once, with a
 // message that names the file and the error.
 [[noreturn]] void IoFailure(TextFile& file, bool writing, uint16_t error) {
@@ -122,7 +109,7 @@ void AppendNumber(BoundedString<Capacity>& text, int32_t number) {
   message.Append(": ");
   message.Append(DescriptionOf(error));
   message.Append(" (DOS error ");
-  AppendNumber(message, error);
+  message.Append(DecimalText(error));
   message.Append(")");
   bool outputFailed = writing && file.standardStream;
   outputHeld = false;  // the message shows at once, after the lines held
@@ -356,11 +343,21 @@ void WriteText(TextFile& file, const char* text) {
   WriteBytes(file, reinterpret_cast<const uint8_t*>(text), count);
 }
 
-void WriteNumber(TextFile& file, int32_t number) {
-  BoundedString<12> digits;
-  AppendNumber(digits, number);
-  WriteText(file, digits);
+BoundedString<11> DecimalText(int32_t number) {
+  char digits[10];
+  int count = 0;
+  uint32_t rest = number < 0 ? 0u - static_cast<uint32_t>(number) : static_cast<uint32_t>(number);
+  do {
+    digits[count++] = static_cast<char>('0' + rest % 10);
+    rest /= 10;
+  } while (rest != 0);
+  BoundedString<11> text;
+  if (number < 0) text.AppendByte('-');
+  while (count > 0) text.AppendByte(static_cast<uint8_t>(digits[--count]));
+  return text;
 }
+
+void WriteNumber(TextFile& file, int32_t number) { WriteText(file, DecimalText(number)); }
 
 void WriteLineEnd(TextFile& file) {
   WriteBytes(file, reinterpret_cast<const uint8_t*>("\r\n"), 2);

@@ -72,6 +72,8 @@ void WriteText(TextFile& file, const BoundedString<Capacity>& text) {
   WriteBytes(file, text.bytes, text.length);
 }
 void WriteNumber(TextFile& file, int32_t number);
+// A number in decimal, without leading zeros, "-" before a negative one.
+BoundedString<11> DecimalText(int32_t number);
 void WriteLineEnd(TextFile& file);
 // While held, standard output keeps its lines until its buffer is full, for
 // a burst of lines such as an error report (one system call a line would
