@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <string>
 
 #include "platform/dos_services.h"
@@ -236,7 +235,8 @@ TEST_F(ReportTest, MainSourceLongerThanAFrameCanCount) {
   EXPECT_EQ(includeDepth, 1);
 }
 
-TEST_F(ReportTest, MillionLineListingConvertsWellUnderASecond) {
+// Its speed is measured in bench/, beside grep.
+TEST_F(ReportTest, AMillionLineListingReportsEveryError) {
   Write("PROG.BAS", "");
   Write("A.BI", "X = 1\r\nY = 2\r\n");
   std::string listing;
@@ -257,23 +257,15 @@ TEST_F(ReportTest, MillionLineListingConvertsWellUnderASecond) {
   }
   Write("PROG.LST", listing);
   bool ok = false;
-  auto start = std::chrono::steady_clock::now();
   ConvertListing("PROG.ERR", "PROG.BAS", "PROG.LST", ok);
-  double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   std::string report = Read("PROG.ERR");
   size_t reported = 0;
   for (char byte : report) reported += byte == '\n';
   EXPECT_TRUE(ok);
   EXPECT_EQ(reported, static_cast<size_t>(errors));
-  RecordProperty("seconds", std::to_string(seconds));
-  printf("million-line listing (%zu bytes, %d errors) converted in %.3f s\n", listing.size(), errors, seconds);
-  // An optimised build converts it in about 0.2 s; debug and sanitizer
-  // builds, and a loaded machine, get more room.
-#if defined(NDEBUG) && !defined(__SANITIZE_ADDRESS__)
-  EXPECT_LT(seconds, 1.0);
-#else
-  EXPECT_LT(seconds, 10.0);
-#endif
+  // Line numbers stop at the largest a frame holds, and a line of the
+  // include counts in the include.
+  EXPECT_EQ(report.substr(report.rfind("C:\\")), "C:\\WORK\\PROG.BAS (32767) Syntax error\r\n");
 }
 
 }  // namespace
