@@ -2,6 +2,7 @@
 // work over find-first, the same on every host.
 #include "common/lead_byte.h"
 #include "platform/dos_services.h"
+#include "platform/file_probe.h"
 
 namespace zel {
 
@@ -19,15 +20,6 @@ bool EndsWithSeparator(const DosName& element) {
     }
   }
   return last == ':' || last == '\\';
-}
-
-// A probe that leaves lastDosError as the caller had it.
-bool IsPlainFile(const DosName& candidate) {
-  uint16_t saved = lastDosError;
-  FindFirstFile(candidate, attrAnyFile);
-  bool found = lastDosError == dosOk;
-  lastDosError = saved;
-  return found;
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // resolves the drives that SUBST, JOIN or a network make of one directory;
 // before DOS 3, its full path.
 #include "platform/dos/dos_runtime.h"
+#include "platform/file_probe.h"
 
 namespace zel {
 
@@ -18,18 +19,10 @@ bool TrueName(const DosName& name, uint8_t (&trueName)[trueNameSize]) {
   return (registers.flags & carryFlag) == 0;
 }
 
-bool IsFile(const DosName& name) {
-  uint16_t saved = lastDosError;
-  FindFirstFile(name, attrAnyFile);
-  bool found = lastDosError == dosOk;
-  lastDosError = saved;
-  return found;
-}
-
 }  // namespace
 
 bool SameFile(const DosName& one, const DosName& other) {
-  if (!IsFile(one) || !IsFile(other)) return false;
+  if (!IsPlainFile(one) || !IsPlainFile(other)) return false;
   if (dos::DosVersion() < 0x0300) return ExpandPath(one).Equals(ExpandPath(other));
   uint8_t first[trueNameSize];
   uint8_t second[trueNameSize];

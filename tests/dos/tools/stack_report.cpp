@@ -5,6 +5,7 @@
 // went (interrupt handlers that ran on it included).
 #include "platform/dos/dos_runtime.h"
 #include "platform/file_handles.h"
+#include "platform/text_file.h"
 
 namespace zel {
 
@@ -21,14 +22,7 @@ uint16_t StackBytesUsed() {
 void EndProgram(uint16_t haltCode) {
   FlushStandardOutput();
   NameText line = "ZEL-STACK ";
-  uint16_t used = StackBytesUsed();
-  char digits[6];
-  int count = 0;
-  do {
-    digits[count++] = static_cast<char>('0' + used % 10);
-    used = static_cast<uint16_t>(used / 10);
-  } while (used != 0);
-  while (count > 0) line.AppendByte(static_cast<uint8_t>(digits[--count]));
+  line.Append(DecimalText(StackBytesUsed()));
   line.Append("\r\n");
   uint16_t written = 0;
   WriteHandle(StandardOutputHandle(), line.bytes, line.Length(), written);
