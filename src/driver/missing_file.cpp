@@ -2,6 +2,7 @@
 // then on standard error the editors' line and the hints that say why.
 #include "driver/missing_file.h"
 
+#include "build_steps/tools_under_way.h"
 #include "common/exit_codes.h"
 #include "driver/program_end.h"
 #include "platform/dos_services.h"
@@ -21,6 +22,7 @@ void NoteFileNameAsWritten(const NameText& writtenAs) { fileNameAsWritten = writ
 void FileNotFound(const NameText& name, const LineText& searchList) {
   LineText message = "Can't find : ";
   message.Append(name);
+  FinishToolsUnderWay();
   ShowFatalMessage(message);
   WriteEditorLine(ExpandPath(name), message);
   if (!fileNameAsWritten.IsEmpty()) HintSlashInFileName(fileNameAsWritten);

@@ -17,6 +17,8 @@ std::string prefix = "zel";
 
 void SetDosMessagePrefix(const char* name) { prefix = name; }
 
+void PrepareDosMachine() {}
+
 uint16_t RunDosProgram(const DosName& path, const LineText&, uint16_t& completion) {
   DosName full = ExpandPath(path);
   std::string line = prefix + ": " + std::string(full.Text(), full.Length()) +
