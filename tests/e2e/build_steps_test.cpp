@@ -431,7 +431,7 @@ TEST_F(BuildStepsTest, SourceInADriveRootIsBuiltInThatRoot) {
   ZelResult result = Run({"D:\\WORK\\FIRST", "D:\\PROG"});
   EXPECT_EQ(result.exitStatus, 0) << result.output;
   EXPECT_EQ(Recorded("BC", "cwd"),
-            ToolDirectory(dir_.Host("D/WORK")) + "\n" + ToolDirectory(dir_.Host("D")) + "\n");
+            ToolDirectory(dir_.Host("D")) + "\n" + ToolDirectory(dir_.Host("D/WORK")) + "\n");
   EXPECT_TRUE(Exists("D/PROG.OBJ"));
   EXPECT_FALSE(Exists("D/PROG.LST"));
   EXPECT_EQ(Read("response.txt"), Lines({"D:\\WORK\\FIRST +", "D:\\PROG", "D:\\WORK\\FIRST", "NUL", ";"}));
