@@ -1,7 +1,8 @@
 // Stand-in assembler. Tail: NAME; as the driver gives it. A line holding
 // the marker MASM-ERROR: is an error with the rest of the line as message;
 // with errors it writes no object and ends with STANDIN_MASM_STATUS (7 by
-// default), otherwise it writes NAME.OBJ.
+// default), otherwise it writes NAME.OBJ. STANDIN_SLOW makes it take its
+// time (standin_support.h).
 #include <string>
 
 #include "standin_support.h"
@@ -12,6 +13,7 @@ int main(int argc, char** argv) {
   std::string name = tail.substr(0, tail.find_first_of("; "));
   std::string source = name.find('.') == std::string::npos ? name + ".ASM" : name;
   std::string base = name.substr(0, name.find('.'));
+  standin::SlowDownIfAsked(base);
   standin::Say("Stand-in assembler (test tool of the Zelmor project)");
   std::string bytes;
   std::string path = standin::FindInDirectory("", source);
