@@ -271,6 +271,29 @@ TEST(ParallelBuildsTest, EightJobsReadAsOneToolAtATime) {
   }
 }
 
+// A value of ZEL_JOBS that is no number of tools is refused before
+// anything runs: nothing is built, nothing is written.
+TEST(ParallelBuildsTest, ABadJobCountIsRefusedBeforeAnythingRuns) {
+  Project project = {"", {{"C/WORK/MAIN.BAS", Module("MAIN", " $USES B01")}, {"C/WORK/B01.BAS", Module("B01")}},
+                     {"MAIN"}, {}, {}};
+  for (const char* value : {"0", "-1", "abc", "8x", " 8", "65536", "99999999999999999999", "2.5"}) {
+    SCOPED_TRACE(value);
+    Outcome outcome = Build(project, value, false);
+    EXPECT_EQ(outcome.result.output,
+              "ZEL_JOBS: \"" + std::string(value) + "\" is not a number of tools to run at once (1 to 65535)\r\n");
+    EXPECT_EQ(outcome.result.errors, "");
+    EXPECT_EQ(outcome.result.exitStatus, 16);
+    EXPECT_EQ(outcome.tree.size(), 2u);  // the two sources alone
+  }
+  // An empty value is no value: the processors decide.
+  for (const char* value : {"", "1", "00003", "65535"}) {
+    SCOPED_TRACE(value);
+    Outcome outcome = Build(project, value, false);
+    EXPECT_EQ(outcome.result.exitStatus, 0) << outcome.result.output;
+    EXPECT_EQ(outcome.tree.count("C/WORK/MAIN.EXE"), 1u);
+  }
+}
+
 }  // namespace
 }  // namespace e2e
 }  // namespace zel
