@@ -53,9 +53,8 @@ std::string Module(const std::string& name, const std::string& leading = "") {
   return Text({"' " + name + ".BAS" + leading, "PRINT \"" + name + "\""});
 }
 
-// Every file below `relative`, by its path, but the tools.
+// Every file below `relative`, by its path.
 void ReadTree(const TempDosDirectory& dir, const std::string& relative, Tree& tree) {
-  if (relative == "C/BIN") return;
   DIR* d = opendir(dir.Host(relative).c_str());
   if (d == nullptr) return;
   std::vector<std::string> names;
@@ -84,7 +83,7 @@ std::string Replaced(std::string text, const std::string& from, const std::strin
 
 struct Outcome {
   ZelResult result;
-  Tree tree;  // everything on drive C: but the tools
+  Tree tree;  // everything in the project's directories
 };
 
 Outcome Build(const Project& project, const char* jobs, bool mended) {
@@ -117,7 +116,9 @@ Outcome Build(const Project& project, const char* jobs, bool mended) {
                      {"STANDIN_SLOW_MS", "150"}};
   for (const auto& variable : project.environment) run.environment.push_back(variable);
   Outcome outcome{RunZel(run), {}};
-  ReadTree(dir, "C", outcome.tree);
+  // C:\WORK and C:\LIB (not C:\BIN, nor the C:\WINDOWS that Wine makes).
+  ReadTree(dir, "C/WORK", outcome.tree);
+  ReadTree(dir, "C/LIB", outcome.tree);
   // Editors' lines name host paths, which differ from run to run.
   outcome.result.errors = Replaced(outcome.result.errors, dir.Root(), "<root>");
   outcome.result.errors = Replaced(outcome.result.errors, ToolDirectory(dir.Host("C")), "<C>");

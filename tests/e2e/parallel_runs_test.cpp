@@ -147,6 +147,20 @@ TEST_F(ParallelRunsTest, EachToolBesideOthersHasItsOwnTempAndNoInput) {
   ExpectKeptFiles();
 }
 
+// A tool beside others that runs zel again in the start directory stands
+// inside this run, as a tool run alone does: the inner run does not wait
+// for the run lock that its own run holds.
+TEST_F(ParallelRunsTest, AToolBesideOthersCanRunZelInTheStartDirectory) {
+  dir_.CopyIn(ZEL_BINARY, "C/BIN/ZEL");
+  UseScriptCompiler("\"$NESTED\" >\"$name.OUT\"\n"
+                    "exec '" ZEL_TOOLS_DIR "/standin_bc' \"$@\"\n");
+  ZelResult result = Run({"A", "B", "/C"}, {{"ZEL_JOBS", "8"}, {"NESTED", dir_.Host("C/BIN/ZEL")}});
+  EXPECT_EQ(result.output, CompiledOk("A") + CompiledOk("B"));
+  EXPECT_EQ(result.exitStatus, 0);
+  EXPECT_EQ(result.errors, "");
+  for (const char* name : {"A", "B"}) EXPECT_EQ(Read(std::string("C/WORK/") + name + ".OUT"), usageText) << name;
+}
+
 }  // namespace
 }  // namespace e2e
 }  // namespace zel

@@ -21,12 +21,12 @@
 #include <string>
 #include <vector>
 
+#include "platform/common/job_output.h"
 #include "platform/dos_services.h"
 #include "platform/file_handles.h"
 #include "platform/machine/dos_programs.h"
 #include "platform/posix/child_start.h"
 #include "platform/posix/host.h"
-#include "platform/text_file.h"
 
 namespace zel {
 
@@ -44,6 +44,7 @@ struct Job {
   std::string scratch;  // its TEMP and TMP
   uint16_t startError = 0;
   uint16_t completion = 0;
+  bool told = false;  // its end given by WaitForJob
 };
 
 std::vector<Job> jobs;
@@ -183,7 +184,8 @@ void Ended(Job& job, int status) {
   if (--running == 0) host::EndSignalWatch();
 }
 
-// Waits for the job's process, whatever it takes.
+// Waits for the job's process, whatever it takes; its pipes are read no
+// more (they are closed, or the process has ended already).
 void WaitFor(Job& job) {
   int status = 0;
   while (waitpid(job.pid, &status, 0) < 0) {
@@ -195,16 +197,20 @@ void WaitFor(Job& job) {
   Ended(job, status);
 }
 
-// The first running job that has ended, waited for; null when none has.
-Job* AnyEnded() {
+// Every running job whose process has ended, waited for.
+void NoteEnds() {
   for (Job& job : jobs) {
     if (job.pid < 0) continue;
     int status = 0;
     pid_t got = waitpid(job.pid, &status, WNOHANG);
-    if (got == job.pid || (got < 0 && errno == ECHILD)) {
-      Ended(job, got == job.pid ? status : 0x7F);
-      return &job;
-    }
+    if (got == job.pid || (got < 0 && errno == ECHILD)) Ended(job, got == job.pid ? status : 0x7F);
+  }
+}
+
+// A job that has ended and whose end WaitForJob has not given yet.
+Job* UntoldEnd() {
+  for (Job& job : jobs) {
+    if (job.pid < 0 && !job.told) return &job;
   }
   return nullptr;
 }
@@ -216,6 +222,35 @@ void Forget(uint16_t number) {
     jobs.erase(jobs.begin() + static_cast<long>(i));
     return;
   }
+}
+
+// Reads what the running jobs write (only `only`, when it is given) until
+// one of their processes may have ended; false when nothing can be waited
+// on.
+bool ReadUntilAnEnd(const Job* only) {
+  std::vector<struct pollfd> watched;
+  std::vector<Job*> owners;
+  bool everyEndSeen = true;  // each job watched has a process descriptor
+  for (Job& job : jobs) {
+    if (job.pid < 0 || (only != nullptr && &job != only)) continue;
+    for (int fd : {job.output, job.errors, job.processFd}) {
+      if (fd < 0) continue;
+      watched.push_back({fd, POLLIN, 0});
+      owners.push_back(&job);
+    }
+    if (job.processFd < 0) everyEndSeen = false;
+  }
+  // Without process descriptors an end is looked for every few
+  // milliseconds.
+  int ready = poll(watched.data(), watched.size(), everyEndSeen ? -1 : 5);
+  if (ready < 0) return errno == EINTR;
+  for (size_t i = 0; i < watched.size() && ready > 0; ++i) {
+    if (watched[i].revents == 0) continue;
+    Job& job = *owners[i];
+    if (watched[i].fd == job.output) ReadAvailable(job.output, job.outputBytes);
+    if (watched[i].fd == job.errors) ReadAvailable(job.errors, job.errorBytes);
+  }
+  return true;
 }
 
 }  // namespace
@@ -284,31 +319,13 @@ uint16_t StartJob(const DosName& path, const LineText& tail, const NameText& dir
 }
 
 uint16_t WaitForJob() {
-  if (running == 0) return 0;
   for (;;) {
-    if (Job* ended = AnyEnded()) return ended->number;
-    std::vector<struct pollfd> watched;
-    std::vector<Job*> owners;
-    bool everyEndSeen = true;  // each running job has a process descriptor
-    for (Job& job : jobs) {
-      if (job.pid < 0) continue;
-      for (int fd : {job.output, job.errors, job.processFd}) {
-        if (fd < 0) continue;
-        watched.push_back({fd, POLLIN, 0});
-        owners.push_back(&job);
-      }
-      if (job.processFd < 0) everyEndSeen = false;
+    NoteEnds();
+    if (Job* ended = UntoldEnd()) {
+      ended->told = true;
+      return ended->number;
     }
-    // Without process descriptors an end is looked for every few
-    // milliseconds.
-    int ready = poll(watched.data(), watched.size(), everyEndSeen ? -1 : 5);
-    if (ready < 0 && errno != EINTR) return 0;
-    for (size_t i = 0; i < watched.size() && ready > 0; ++i) {
-      if (watched[i].revents == 0) continue;
-      Job& job = *owners[i];
-      if (watched[i].fd == job.output) ReadAvailable(job.output, job.outputBytes);
-      if (watched[i].fd == job.errors) ReadAvailable(job.errors, job.errorBytes);
-    }
+    if (running == 0 || !ReadUntilAnEnd(nullptr)) return 0;
   }
 }
 
@@ -325,19 +342,10 @@ uint16_t JobCompletion(uint16_t number) {
 void ShowJobOutput(uint16_t number) {
   Job* job = Find(number);
   if (job == nullptr) return;
+  for (NoteEnds(); job->pid >= 0 && ReadUntilAnEnd(job); NoteEnds()) {
+  }
   if (job->pid >= 0) WaitFor(*job);
-  HoldStandardOutput(true);
-  const std::string& out = job->outputBytes;
-  for (size_t at = 0; at < out.size(); at += 32768) {
-    size_t count = out.size() - at < 32768 ? out.size() - at : 32768;
-    WriteBytes(StandardOutput(), reinterpret_cast<const uint8_t*>(out.data() + at), static_cast<uint16_t>(count));
-  }
-  HoldStandardOutput(false);
-  const std::string& errors = job->errorBytes;
-  for (size_t at = 0; at < errors.size(); at += 32768) {
-    size_t count = errors.size() - at < 32768 ? errors.size() - at : 32768;
-    WriteStandardError(errors.data() + at, static_cast<uint16_t>(count));
-  }
+  host::ShowCollectedOutput(job->outputBytes, job->errorBytes);
   Forget(number);
 }
 
