@@ -1,11 +1,10 @@
 // Children that run beside one another on a POSIX host. A host program is
-// started with vfork and execve as every child is; a DOS program runs in a
-// child forked from the driver, which runs it in its own copy of the DOS
-// machine over its own copy of the DOS view, and reports how the start and
-// the end went through a pipe of its own. Each child's standard output
-// and error go to pipes that the driver reads while it waits, and its end
-// is seen through a descriptor of the process (pidfd), so that a child
-// that leaves a program of its own holding the pipes still ends.
+// started with vfork and execve as every child is; a DOS program is handed
+// to a worker (dos_workers.h), a child forked from the driver that runs DOS
+// programs in its own copy of the machine. What each writes goes to pipes
+// that the driver reads while it waits, and a host child's end is seen
+// through a descriptor of its process (pidfd), so that a child that leaves
+// a program of its own holding the pipes still ends.
 #include "platform/child_jobs.h"
 
 #include <errno.h>
@@ -26,6 +25,7 @@
 #include "platform/file_handles.h"
 #include "platform/machine/dos_programs.h"
 #include "platform/posix/child_start.h"
+#include "platform/posix/dos_workers.h"
 #include "platform/posix/host.h"
 
 namespace zel {
@@ -34,11 +34,13 @@ namespace {
 
 struct Job {
   uint16_t number = 0;
-  pid_t pid = -1;  // -1 once it has been waited for
+  bool running = false;
+  pid_t pid = -1;  // a host program's process
   int processFd = -1;
   int output = -1;  // the reading ends of its pipes
   int errors = -1;
-  int report = -1;  // a DOS program's start error and completion value
+  uint16_t worker = 0;  // a DOS program's worker, as its job number says
+  pid_t watched = -1;   // the process that stop signals are handed on to
   std::string outputBytes;
   std::string errorBytes;
   std::string scratch;  // its TEMP and TMP
@@ -61,15 +63,6 @@ Job* Find(uint16_t number) {
 void Close(int& fd) {
   if (fd >= 0) close(fd);
   fd = -1;
-}
-
-// True when the driver's standard output and standard error are one file
-// (a terminal, or both sent to one file): a tool's two streams are then
-// kept as one, in the order it wrote them.
-bool OneOutputFile() {
-  struct stat output, errors;
-  return fstat(1, &output) == 0 && fstat(2, &errors) == 0 && output.st_dev == errors.st_dev &&
-         output.st_ino == errors.st_ino;
 }
 
 bool MakePipe(int& readEnd, int& writeEnd) {
@@ -106,86 +99,63 @@ int ProcessDescriptor(pid_t pid) {
 #endif
 }
 
-// In a child forked to run a DOS program: everything of the driver's that
-// the child must not share, let go; the streams, TEMP, TMP and the
-// directory of the job; then the program, and its report.
-[[noreturn]] void RunForkedDosProgram(const DosName& path, const LineText& tail, const NameText& directory,
-                                      const int streams[3], int report, const std::string& scratch,
-                                      const sigset_t& mask) {
-  host::ForgetSignalWatchInChild();
-  for (Job& other : jobs) {
-    Close(other.processFd);
-    Close(other.output);
-    Close(other.errors);
-    Close(other.report);
-  }
-  jobs.clear();  // the driver's, not this child's, to wait for or stop
-  running = 0;
-  for (int fd = 0; fd < 3; ++fd) {
-    if (streams[fd] != fd) dup2(streams[fd], fd);
-  }
-  host::ForgetListingsInForkedChild();
-  if (!scratch.empty()) {
-    setenv("TEMP", scratch.c_str(), 1);
-    setenv("TMP", scratch.c_str(), 1);
-    host::ForgetTranslations();
-  }
-  sigprocmask(SIG_SETMASK, &mask, nullptr);
-  ChangeDirectory(directory);
-  uint16_t words[2] = {0, 0};
-  words[0] = RunDosProgram(path, tail, words[1]);
-  FlushStandardOutput();
-  ssize_t written = write(report, words, sizeof words);
-  _exit(written == static_cast<ssize_t>(sizeof words) ? 0 : 127);
+// A job whose program has ended: what is left of what it wrote, and how it
+// went. A job that was running when the run was told to stop counts as
+// stopped, even when it ended well.
+void Ended(Job& job, uint16_t startError, uint16_t completion) {
+  int stop = host::SignalCaught();
+  if (stop != 0 && startError == 0 && completion == 0) completion = stop == SIGINT ? 0x0100 : 0x0200;
+  job.startError = startError;
+  job.completion = startError != 0 ? 0 : completion;
+  job.running = false;
+  host::ChildEnded(job.watched);
+  job.pid = -1;
+  if (--running == 0) host::EndSignalWatch();
 }
 
-int ForkDosProgram(const DosName& path, const LineText& tail, const NameText& directory, const int streams[3],
-                   const std::string& scratch, Job& job, pid_t& child) {
-  int reportWrite = -1;
-  if (!MakePipe(job.report, reportWrite)) return errno;
-  PrepareDosMachine();  // made once here, not again in every child
-  sigset_t all, before;
-  sigfillset(&all);
-  sigprocmask(SIG_SETMASK, &all, &before);
-  child = fork();
-  if (child == 0) RunForkedDosProgram(path, tail, directory, streams, reportWrite, scratch, before);
-  int error = child < 0 ? errno : 0;
-  sigprocmask(SIG_SETMASK, &before, nullptr);
-  close(reportWrite);
-  return error;
-}
-
-// The end of a job whose process has ended with `status`: what its pipes
-// still hold, and how it went.
-void Ended(Job& job, int status) {
+// The end of a host program, with its wait status.
+void HostProgramEnded(Job& job, int status) {
   ReadAvailable(job.output, job.outputBytes);
   ReadAvailable(job.errors, job.errorBytes);
   Close(job.output);
   Close(job.errors);
   Close(job.processFd);
-  job.completion = host::StoppedOrCompletion(host::SignalCaught(), status);
-  if (job.report >= 0) {
-    uint16_t words[2];
-    ssize_t got;
-    do {
-      got = read(job.report, words, sizeof words);
-    } while (got < 0 && errno == EINTR);
-    if (got == static_cast<ssize_t>(sizeof words)) {
-      job.startError = words[0];
-      uint16_t completion = words[1];
-      int stop = host::SignalCaught();
-      if (stop != 0 && completion == 0) completion = stop == SIGINT ? 0x0100 : 0x0200;
-      job.completion = job.startError != 0 ? 0 : completion;
-    }
-    Close(job.report);
-  }
-  host::ChildEnded(job.pid);
-  job.pid = -1;
-  if (--running == 0) host::EndSignalWatch();
+  Ended(job, 0, host::CompletionOf(status));
 }
 
-// Waits for the job's process, whatever it takes; its pipes are read no
-// more (they are closed, or the process has ended already).
+host::DosWorker* WorkerOf(const Job& job, size_t* index = nullptr) {
+  std::vector<host::DosWorker>& workers = host::DosWorkers();
+  for (size_t i = 0; i < workers.size(); ++i) {
+    if (workers[i].job != job.number) continue;
+    if (index != nullptr) *index = i;
+    return &workers[i];
+  }
+  return nullptr;
+}
+
+// A DOS program's end, when its worker has reported it or has ended itself.
+void NoteDosProgramEnd(Job& job) {
+  size_t index = 0;
+  host::DosWorker* worker = WorkerOf(job, &index);
+  if (worker == nullptr) {
+    Ended(job, 0, 0x0200);  // its worker is gone
+    return;
+  }
+  uint16_t startError = 0;
+  uint16_t completion = 0;
+  int status = 0;
+  // What the program wrote stands in the pipes before its report.
+  if (host::TakeDosWorkerReport(*worker, startError, completion)) {
+    ReadAvailable(worker->output, job.outputBytes);
+    ReadAvailable(worker->errors, job.errorBytes);
+    Ended(job, startError, completion);
+  } else if (host::DosWorkerEnded(index, status)) {
+    Ended(job, 0, host::CompletionOf(status));
+  }
+}
+
+// Waits for a host program's process, whatever it takes; its pipes are
+// read no more (they are closed, or the process has ended already).
 void WaitFor(Job& job) {
   int status = 0;
   while (waitpid(job.pid, &status, 0) < 0) {
@@ -194,23 +164,27 @@ void WaitFor(Job& job) {
       break;
     }
   }
-  Ended(job, status);
+  HostProgramEnded(job, status);
 }
 
-// Every running job whose process has ended, waited for.
+// Every running job whose program has ended, noted.
 void NoteEnds() {
   for (Job& job : jobs) {
-    if (job.pid < 0) continue;
+    if (!job.running) continue;
+    if (job.worker != 0) {
+      NoteDosProgramEnd(job);
+      continue;
+    }
     int status = 0;
     pid_t got = waitpid(job.pid, &status, WNOHANG);
-    if (got == job.pid || (got < 0 && errno == ECHILD)) Ended(job, got == job.pid ? status : 0x7F);
+    if (got == job.pid || (got < 0 && errno == ECHILD)) HostProgramEnded(job, got == job.pid ? status : 0x7F);
   }
 }
 
 // A job that has ended and whose end WaitForJob has not given yet.
 Job* UntoldEnd() {
   for (Job& job : jobs) {
-    if (job.pid < 0 && !job.told) return &job;
+    if (!job.running && !job.told) return &job;
   }
   return nullptr;
 }
@@ -224,38 +198,97 @@ void Forget(uint16_t number) {
   }
 }
 
-// Reads what the running jobs write (only `only`, when it is given) until
-// one of their processes may have ended; false when nothing can be waited
-// on.
+// A descriptor to wait on, where it is kept, and the bytes of the job it
+// brings, if any.
+struct Watched {
+  int* kept;
+  std::string* bytes;
+};
+
+void Watch(int& fd, std::string* bytes, std::vector<struct pollfd>& fds, std::vector<Watched>& owners) {
+  if (fd < 0) return;
+  fds.push_back({fd, POLLIN, 0});
+  owners.push_back({&fd, bytes});
+}
+
+// Reads what the running jobs write (only `only`'s, when it is given)
+// until one of their programs may have ended; false when nothing can be
+// waited on.
 bool ReadUntilAnEnd(const Job* only) {
-  std::vector<struct pollfd> watched;
-  std::vector<Job*> owners;
-  bool everyEndSeen = true;  // each job watched has a process descriptor
+  std::vector<struct pollfd> fds;
+  std::vector<Watched> owners;
+  bool everyEndSeen = true;  // each job watched has a descriptor that tells of its end
   for (Job& job : jobs) {
-    if (job.pid < 0 || (only != nullptr && &job != only)) continue;
-    for (int fd : {job.output, job.errors, job.processFd}) {
-      if (fd < 0) continue;
-      watched.push_back({fd, POLLIN, 0});
-      owners.push_back(&job);
+    if (!job.running || (only != nullptr && &job != only)) continue;
+    if (host::DosWorker* worker = job.worker != 0 ? WorkerOf(job) : nullptr) {
+      Watch(worker->output, &job.outputBytes, fds, owners);
+      Watch(worker->errors, &job.errorBytes, fds, owners);
+      Watch(worker->report, nullptr, fds, owners);
+      Watch(worker->processFd, nullptr, fds, owners);
+    } else {
+      Watch(job.output, &job.outputBytes, fds, owners);
+      Watch(job.errors, &job.errorBytes, fds, owners);
+      Watch(job.processFd, nullptr, fds, owners);
+      if (job.processFd < 0) everyEndSeen = false;
     }
-    if (job.processFd < 0) everyEndSeen = false;
   }
   // Without process descriptors an end is looked for every few
   // milliseconds.
-  int ready = poll(watched.data(), watched.size(), everyEndSeen ? -1 : 5);
+  int ready = poll(fds.data(), fds.size(), everyEndSeen ? -1 : 5);
   if (ready < 0) return errno == EINTR;
-  for (size_t i = 0; i < watched.size() && ready > 0; ++i) {
-    if (watched[i].revents == 0) continue;
-    Job& job = *owners[i];
-    if (watched[i].fd == job.output) ReadAvailable(job.output, job.outputBytes);
-    if (watched[i].fd == job.errors) ReadAvailable(job.errors, job.errorBytes);
+  for (size_t i = 0; i < fds.size() && ready > 0; ++i) {
+    if (fds[i].revents != 0 && owners[i].bytes != nullptr) ReadAvailable(*owners[i].kept, *owners[i].bytes);
   }
   return true;
+}
+
+// Starts a host program for the job, its standard input the null device
+// and its output to the job's pipes; 0 or the errno value of the failure.
+int StartHostProgram(const host::Resolved& where, const LineText& tail, const std::string& toolDir, Job& job) {
+  int input = open("/dev/null", O_RDONLY | O_CLOEXEC);
+  int outputWrite = -1;
+  int errorsWrite = -1;
+  bool ok = input >= 0 && MakePipe(job.output, outputWrite);
+  if (ok && !host::OutputAndErrorsAreOneFile()) ok = MakePipe(job.errors, errorsWrite);
+  int error = ok ? 0 : errno;
+  if (ok) {
+    host::ChildStart start;
+    start.hostPath = where.hostPath;
+    start.tail.assign(tail.Text(), tail.Length() > 126 ? 126 : tail.Length());
+    if (!job.scratch.empty()) start.environment = {"TEMP=" + job.scratch, "TMP=" + job.scratch};
+    start.input = input;
+    start.output = outputWrite;
+    start.errors = errorsWrite >= 0 ? errorsWrite : outputWrite;
+    start.directory = toolDir;
+    error = host::StartHostChild(start, job.pid);
+  }
+  for (int fd : {input, outputWrite, errorsWrite}) {
+    if (fd >= 0) close(fd);
+  }
+  if (error != 0) {
+    Close(job.output);
+    Close(job.errors);
+    return error;
+  }
+  job.processFd = ProcessDescriptor(job.pid);
+  return 0;
 }
 
 }  // namespace
 
 bool RunsOnlyAlone(const DosName&) { return false; }
+
+// In a new worker: the driver's jobs are the driver's to wait for and
+// stop.
+void host::ForgetJobsInForkedChild() {
+  for (Job& job : jobs) {
+    Close(job.processFd);
+    Close(job.output);
+    Close(job.errors);
+  }
+  jobs.clear();
+  running = 0;
+}
 
 uint16_t StartJob(const DosName& path, const LineText& tail, const NameText& directory) {
   lastDosError = dosOk;
@@ -267,52 +300,37 @@ uint16_t StartJob(const DosName& path, const LineText& tail, const NameText& dir
   host::Resolved where;
   lastDosError = host::CheckProgramFile(path, where);
   if (lastDosError != dosOk) return 0;
-  bool dosProgram = IsDosProgram(path);
   host::Resolved place = host::Resolve(std::string(directory.Text(), directory.Length()));
+  std::string toolDir = place.error == dosOk && place.exists ? place.hostPath : std::string();
 
   Job job;
   job.number = ++lastNumber == 0 ? ++lastNumber : lastNumber;
-  int streams[3] = {open("/dev/null", O_RDONLY | O_CLOEXEC), -1, -1};
-  int errorsWrite = -1;
-  bool ok = streams[0] >= 0 && MakePipe(job.output, streams[1]);
-  if (ok && !OneOutputFile()) ok = MakePipe(job.errors, errorsWrite);
-  streams[2] = errorsWrite >= 0 ? errorsWrite : streams[1];
-  std::string toolDir = place.error == dosOk && place.exists ? place.hostPath : std::string();
-  if (ok && !host::MakeJobDirectory(toolDir.empty() ? "." : toolDir, job.scratch)) job.scratch.clear();
-
-  int error = ok ? 0 : errno;
-  if (ok) {
-    FlushStandardOutput();  // nothing of the driver's is left for a forked child to write
-    host::NoteProgramRun();  // the child may change any directory
-    if (running == 0) host::WatchSignalsForChild();
-    if (dosProgram) {
-      error = ForkDosProgram(path, tail, directory, streams, job.scratch, job, job.pid);
-    } else {
-      host::ChildStart start;
-      start.hostPath = where.hostPath;
-      start.tail.assign(tail.Text(), tail.Length() > 126 ? 126 : tail.Length());
-      if (!job.scratch.empty()) start.environment = {"TEMP=" + job.scratch, "TMP=" + job.scratch};
-      start.input = streams[0];
-      start.output = streams[1];
-      start.errors = streams[2];
-      start.directory = toolDir;
-      error = host::StartHostChild(start, job.pid);
+  if (!host::MakeJobDirectory(toolDir.empty() ? "." : toolDir, job.scratch)) job.scratch.clear();
+  FlushStandardOutput();  // nothing of the driver's is left for a new worker to write
+  host::NoteProgramRun();  // the child may change any directory
+  if (running == 0) host::WatchSignalsForChild();
+  int error = 0;
+  pid_t watched = -1;
+  if (IsDosProgram(path)) {
+    int worker = host::HandToDosWorker(path, tail, directory, job.scratch, job.number);
+    error = worker < 0 ? errno : 0;
+    if (worker >= 0) {
+      job.worker = job.number;
+      watched = host::DosWorkers()[static_cast<size_t>(worker)].pid;
     }
-  }
-  for (int fd : {streams[0], streams[1], errorsWrite}) {
-    if (fd >= 0) close(fd);
+  } else {
+    error = StartHostProgram(where, tail, toolDir, job);
+    watched = job.pid;
   }
   if (error != 0) {
-    if (ok && running == 0) host::EndSignalWatch();
-    Close(job.output);
-    Close(job.errors);
-    Close(job.report);
+    if (running == 0) host::EndSignalWatch();
     host::RemoveJobDirectory(job.scratch);
     lastDosError = host::DosErrorOf(error);
     return 0;
   }
-  host::ChildStarted(job.pid);
-  job.processFd = ProcessDescriptor(job.pid);
+  host::ChildStarted(watched);
+  job.watched = watched;
+  job.running = true;
   ++running;
   jobs.push_back(std::move(job));
   return jobs.back().number;
@@ -342,9 +360,8 @@ uint16_t JobCompletion(uint16_t number) {
 void ShowJobOutput(uint16_t number) {
   Job* job = Find(number);
   if (job == nullptr) return;
-  for (NoteEnds(); job->pid >= 0 && ReadUntilAnEnd(job); NoteEnds()) {
+  for (NoteEnds(); job->running && ReadUntilAnEnd(job); NoteEnds()) {
   }
-  if (job->pid >= 0) WaitFor(*job);
   host::ShowCollectedOutput(job->outputBytes, job->errorBytes);
   Forget(number);
 }
@@ -352,7 +369,11 @@ void ShowJobOutput(uint16_t number) {
 void DropJob(uint16_t number) {
   Job* job = Find(number);
   if (job == nullptr) return;
-  if (job->pid >= 0) {
+  if (job->running && job->worker != 0) {
+    size_t index = 0;
+    if (WorkerOf(*job, &index) != nullptr) host::StopDosWorker(index);
+    Ended(*job, 0, 0x0200);
+  } else if (job->running) {
     // Nothing it writes is wanted: with the pipes gone it cannot wait
     // for room to write either.
     Close(job->output);
@@ -367,6 +388,7 @@ namespace host {
 
 void DropAllJobs() {
   while (!jobs.empty()) DropJob(jobs.front().number);
+  EndDosWorkers();
 }
 
 }  // namespace host

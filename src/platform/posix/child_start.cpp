@@ -3,6 +3,7 @@
 #include <errno.h>
 #include <signal.h>
 #include <string.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -118,6 +119,12 @@ int StartHostChild(const ChildStart& start, pid_t& child) {
     }
   }
   return error;
+}
+
+bool OutputAndErrorsAreOneFile() {
+  struct stat output, errors;
+  return fstat(1, &output) == 0 && fstat(2, &errors) == 0 && output.st_dev == errors.st_dev &&
+         output.st_ino == errors.st_ino;
 }
 
 uint16_t CompletionOf(int status) {

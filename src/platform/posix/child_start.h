@@ -40,6 +40,11 @@ struct ChildStart {
 // in the child.
 int StartHostChild(const ChildStart& start, pid_t& child);
 
+// True when the driver's standard output and standard error are one file
+// (a terminal, or both sent to one file): a child beside others then gets
+// one pipe for both, which keeps what it writes in the order it wrote it.
+bool OutputAndErrorsAreOneFile();
+
 // The DOS completion value of a host child's wait status.
 uint16_t CompletionOf(int status);
 // The same for a child that ran while the run was told to stop (`stopSignal`
