@@ -12,6 +12,7 @@
 #include <thread>
 #include <vector>
 
+#include "e2e/posix/running_zel.h"
 #include "machine/e2e/machine_fixture.h"
 
 namespace zel {
@@ -109,6 +110,31 @@ TEST_F(MachineTest, AProgramThatNeverEndsStopsAtCtrlCOrTheEndOfTheRun) {
   Tool("../ZEL.EXE", "ZEL.EXE");
   EXPECT_EQ(StatusAfterSignal(dir_.Host("C"), {"ZEL.EXE", "PROG"}, SIGTERM, "C:\\BIN"), 16);
   EXPECT_FALSE(dir_.Exists("C/ZEL.$$$"));  // no link was started
+}
+
+// DOS tools beside one another, each in a worker of its own: Ctrl-C (the
+// terminal's, to the whole process group) or an end from the system (to
+// the driver, which hands it on) stops every one, and the run ends as one
+// tool at a time ends, with no process of it left.
+TEST_F(MachineTest, DosToolsBesideOneAnotherStopAtASignal) {
+  dir_.MakeDirectory("C/BIN");
+  dir_.WriteFile("C/BIN/BC.COM", neverEnds);
+  for (const char* name : {"A", "B", "C"}) dir_.WriteFile(std::string("C/") + name + ".BAS", "END\r\n");
+  for (bool wholeGroup : {true, false}) {
+    SCOPED_TRACE(wholeGroup ? "Ctrl-C" : "terminate");
+    ZelRun run;
+    run.directory = dir_.Host("C");
+    run.arguments = {"A", "B", "C"};
+    run.environment = {{"ZEL_DRIVES", "C=" + dir_.Host("C")}, {"PATH", "C:\\BIN"}, {"ZEL_JOBS", "8"}};
+    RunningZel zel(run);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    kill(wholeGroup ? -zel.Pid() : zel.Pid(), wholeGroup ? SIGINT : SIGTERM);
+    ZelResult result = zel.Finish();
+    EXPECT_EQ(result.output, "BC A,,A,\r\n\r\n\r\nCan't read : A.LST\r\n");
+    EXPECT_EQ(result.errors, "");
+    EXPECT_EQ(result.exitStatus, 16);
+    EXPECT_NE(kill(-zel.Pid(), 0), 0) << "a process of the run is left";
+  }
 }
 
 // A program that hooks a vector gets the interrupt; one that chains to the
