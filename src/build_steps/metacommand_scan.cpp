@@ -1,5 +1,6 @@
 #include "build_steps/metacommand_scan.h"
 
+#include "build_steps/tools_under_way.h"
 #include "common/exit_codes.h"
 #include "driver/argument_scanner.h"
 #include "driver/program_end.h"
@@ -37,6 +38,7 @@ void ScanMetacommands(const NameText& fileName) {
   if (OpenTextFile(source, fileName) != 0) {
     LineText message = "Can't read : ";
     message.Append(fileName);
+    FinishToolsUnderWay();  // the tools of the sources before it are shown first
     FatalFileError(message, ExpandPath(fileName));
   }
   bool stop = false;

@@ -88,6 +88,7 @@ void BuildSource(SourceEntry entry) {
     DosName path = entry.directoryPart;
     path.Append(entry.namePart);
     path.Append(ext);
+    FinishToolsUnderWay();  // the tools of the sources before it are shown first
     FatalFileError(message, path);
   }
   ReturnToStartDirectory();

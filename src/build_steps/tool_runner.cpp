@@ -62,10 +62,10 @@ void RemoveObject(const NameText& baseName) {
   listingName.Append(".LST");
   bool ok = true;
   ConvertListing(reportName, sourceName, listingName, ok);
-  if (!ok) EndRun(haltDriverError);
+  if (!ok) FatalExit("", haltDriverError);
   WriteConsole("$BC_ERROR$");
   WriteConsoleLineEnd();
-  EndRun(status);
+  FatalExit("", status);
 }
 
 void AppendDecimal(LineText& text, uint16_t number) {
@@ -118,7 +118,7 @@ void ToolEnded(const LineText& program, const LineText& arguments, uint16_t comp
     WriteConsoleLineEnd();
     AssemblerFailedForEditors(arguments, status);
   }
-  EndRun(status);
+  FatalExit("", status);
 }
 
 void RunTool(const LineText& program, const LineText& arguments) {

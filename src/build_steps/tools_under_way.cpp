@@ -12,8 +12,7 @@ namespace zel {
 
 namespace {
 
-// One tool started beside others, kept until it has been shown. A source
-// is built once a run, so the table's size bounds them.
+// One tool started beside others, kept until it has been shown.
 struct ToolRun {
   int16_t entry;  // its entry of the source table
   bool compiler;  // BC; else MASM
@@ -26,9 +25,19 @@ struct ToolRun {
   NameText reportName;  // errorFileName as it stood when the tool started
 };
 
-ToolRun toolRuns[maxSources];
-int16_t runCount = 0;   // started, in table order
+// The tools in table order are numbered from 0; tool n is kept at
+// n % mostJobsKept until it has been shown.
+ToolRun toolRuns[mostJobsKept];
+int16_t runCount = 0;   // started
 int16_t nextShown = 0;  // the first not shown yet
+
+ToolRun& RunAt(int16_t number) { return toolRuns[number % mostJobsKept]; }
+
+// The program and tail of the tool being shown, kept out of the stack:
+// a tool is shown from deep inside the build of a later source, and DOS
+// keeps its stack small.
+LineText shownProgram;
+LineText shownArguments;
 int16_t runningCount = 0;
 bool failureSeen = false;
 
@@ -65,7 +74,7 @@ void NoteEnded(ToolRun& run, uint16_t startError, uint16_t completion) {
 void WaitForOneRun() {
   uint16_t job = WaitForJob();
   for (int16_t i = nextShown; i < runCount; ++i) {
-    ToolRun& run = toolRuns[i];
+    ToolRun& run = RunAt(i);
     if (run.ended) continue;
     // No job to be waited for: the host lost track of them, and the tools
     // count as ended abnormally.
@@ -83,7 +92,7 @@ void WaitForOneRun() {
 // both, half-made or not.
 void DropLaterRuns() {
   for (int16_t i = nextShown; i < runCount; ++i) {
-    ToolRun& run = toolRuns[i];
+    ToolRun& run = RunAt(i);
     bool whole = run.ended && !Failed(run);
     DropJob(run.job);
     bool started = run.job != 0;
@@ -102,9 +111,11 @@ void DropLaterRuns() {
 // its end as RunTool shows them. A failure ends the run, in the directory
 // the tool ran in.
 void ShowNextRun() {
-  ToolRun& run = toolRuns[nextShown++];
-  LineText program = ProgramOf(run);
-  LineText arguments = run.tail;
+  ToolRun& run = RunAt(nextShown++);
+  LineText& program = shownProgram;
+  LineText& arguments = shownArguments;
+  program = ProgramOf(run);
+  arguments = run.tail;
   EchoTool(program, arguments);
   if (run.job != 0) ShowJobOutput(run.job);
   run.job = 0;
@@ -121,7 +132,7 @@ void ShowNextRun() {
 
 // Shows every tool that has ended and whose turn it is.
 void ShowEndedRuns() {
-  while (nextShown < runCount && toolRuns[nextShown].ended) ShowNextRun();
+  while (nextShown < runCount && RunAt(nextShown).ended) ShowNextRun();
 }
 
 // Waits for a tool to end, shows what can be shown, and once a failure is
@@ -145,14 +156,14 @@ void RunAlone(const char* program, const CommandTail& tail, const SourceEntry& e
 
 void RunSourceTool(const char* program, const CommandTail& tail, const SourceEntry& entry, bool keepListing) {
   bool nothingUnderWay = nextShown == runCount;
-  if (JobSlots() <= 1 || (nothingUnderWay && SameEntry(entry, SourceAt(driverState.sourceCount)))) {
+  if (!jobsBesideOthers || JobSlots() <= 1 || (nothingUnderWay && SameEntry(entry, SourceAt(driverState.sourceCount)))) {
     RunAlone(program, tail, entry, keepListing);
     return;
   }
-  while (static_cast<uint16_t>(runningCount) >= JobSlots()) WaitAndShow();
+  while (static_cast<uint16_t>(runningCount) >= JobSlots() || runCount - nextShown >= mostJobsKept) WaitAndShow();
   if (failureSeen) FinishToolsUnderWay();
 
-  ToolRun& run = toolRuns[runCount];
+  ToolRun& run = RunAt(runCount);
   run.entry = EntryIndex(entry);
   run.compiler = LineText(program).Equals("BC");
   run.keepListing = keepListing;
@@ -176,17 +187,19 @@ void RunSourceTool(const char* program, const CommandTail& tail, const SourceEnt
 }
 
 void AwaitObjectOf(const SourceEntry& entry) {
+  if (!jobsBesideOthers) return;
   for (int16_t i = nextShown; i < runCount; ++i) {
-    const SourceEntry& other = SourceAt(toolRuns[i].entry);
+    const SourceEntry& other = SourceAt(RunAt(i).entry);
     bool sameObject = other.directoryPart == entry.directoryPart && other.namePart == entry.namePart;
     if (!sameObject) continue;
-    while (!toolRuns[i].ended) WaitAndShow();
+    while (i >= nextShown && !RunAt(i).ended) WaitAndShow();
   }
 }
 
 void FinishToolsUnderWay() {
+  if (!jobsBesideOthers) return;
   while (nextShown < runCount) {
-    if (toolRuns[nextShown].ended) {
+    if (RunAt(nextShown).ended) {
       ShowNextRun();
     } else {
       WaitForOneRun();

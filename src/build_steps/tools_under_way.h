@@ -31,9 +31,10 @@ void RunSourceTool(const char* program, const CommandTail& tail, const SourceEnt
 void AwaitObjectOf(const SourceEntry& entry);
 
 // Waits for every tool under way and shows each in table order. Called
-// before anything else ends the run, so that what the run says last comes
-// after the tools before it, and a tool that failed before it ends the run
-// in its place.
+// before the build loop ends the run for a source of its own (a file found
+// nowhere, a bad name, a source that cannot be read), so that what the run
+// says last comes after the tools of the sources before it, and a tool
+// that failed before it ends the run in its place.
 void FinishToolsUnderWay();
 
 // Nothing under way and nothing kept, as at the start of a run.

@@ -22,7 +22,7 @@ void NoteFileNameAsWritten(const NameText& writtenAs) { fileNameAsWritten = writ
 void FileNotFound(const NameText& name, const LineText& searchList) {
   LineText message = "Can't find : ";
   message.Append(name);
-  FinishToolsUnderWay();
+  FinishToolsUnderWay();  // the tools of the sources before it are shown first
   ShowFatalMessage(message);
   WriteEditorLine(ExpandPath(name), message);
   if (!fileNameAsWritten.IsEmpty()) HintSlashInFileName(fileNameAsWritten);

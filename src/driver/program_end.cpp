@@ -2,7 +2,6 @@
 // the directory the driver started in.
 #include "driver/program_end.h"
 
-#include "build_steps/tools_under_way.h"
 #include "common/driver_state.h"
 #include "common/exit_codes.h"
 #include "common/version.h"
@@ -41,13 +40,11 @@ void EndRun(uint16_t status) {
 }
 
 void FatalExit(const LineText& message, uint16_t status) {
-  FinishToolsUnderWay();
   ShowFatalMessage(message);
   EndRun(status);
 }
 
 void FatalFileError(const LineText& message, const DosName& path) {
-  FinishToolsUnderWay();
   ShowFatalMessage(message);
   WriteEditorLine(path, message);
   EndRun(haltDriverError);

@@ -10,21 +10,16 @@
 namespace zel {
 
 // Prints the message (after an empty line) when it is not empty, returns to
-// the start directory and ends the process with the status. Tools still
-// under way beside others are waited for and shown first, and the first of
-// them that failed ends the run instead.
+// the start directory and ends the process with the status.
 [[noreturn]] void FatalExit(const LineText& message, uint16_t status);
 
 // FatalExit in two halves, for ends that say more on standard error in
 // between: the message with its empty line, and the way back and the end.
-// Neither waits for tools under way: the ends of the tools themselves use
-// them.
 void ShowFatalMessage(const LineText& message);
 [[noreturn]] void EndRun(uint16_t status);
 
 // FatalExit with status 10000 for a message that names a file, given by
 // its full DOS path: with ZEL_REPORT=gnu, the editors' line follows.
-// Tools under way are waited for first, as by FatalExit.
 [[noreturn]] void FatalFileError(const LineText& message, const DosName& path);
 
 // Prints the banner and the usage text and ends with status 10000.

@@ -60,7 +60,7 @@ struct Launch {
 };
 
 void Execute(const DosName& path, const LineText& tail, Launch& launch) {
-  if (launch.jobDirectory == nullptr) {
+  if (launch.jobDirectory == nullptr || !jobsBesideOthers) {
     ExecuteProgram(path, tail);
   } else if (RunsOnlyAlone(path)) {
     launch.alone = true;

@@ -19,6 +19,17 @@ namespace zel {
 // ZEL_JOBS gives, or else the processors the process may use.
 uint16_t JobSlots();
 
+// How many jobs the driver keeps track of at once, from their start until
+// they are shown: one a source on a host. DOS, the one freestanding build,
+// starts none: no room is kept for them in its 64 KB of data, and none of
+// the code that runs them is in the program.
+#if __STDC_HOSTED__
+constexpr uint16_t mostJobsKept = 40;
+#else
+constexpr uint16_t mostJobsKept = 1;
+#endif
+constexpr bool jobsBesideOthers = mostJobsKept > 1;
+
 // True when the host runs the program file only on its own, in the
 // driver's console (a DOS program where the machine can only run inside
 // the driver): it is then not started as a job.
