@@ -11,6 +11,7 @@
 
 #include <string>
 
+#include "platform/common/scratch_name.h"
 #include "platform/dos_services.h"
 #include "platform/posix/host.h"
 
@@ -54,20 +55,12 @@ int RemoveEntry(const char* path, const struct stat*, int kind, struct FTW*) {
 }  // namespace
 
 bool MakeJobDirectory(const std::string& toolDir, std::string& hostDir) {
-  static const char letters[] = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";
-  static unsigned long serial = 0;
   std::string base = ScratchBase(toolDir);
   struct timespec now = {};
   clock_gettime(CLOCK_MONOTONIC, &now);
-  unsigned long seed = static_cast<unsigned long>(getpid()) * 2654435761UL ^ static_cast<unsigned long>(now.tv_nsec);
+  unsigned long seed = static_cast<unsigned long>(getpid()) ^ static_cast<unsigned long>(now.tv_nsec);
   for (int attempt = 0; attempt < 100; ++attempt) {
-    unsigned long value = seed + ++serial * 40503UL;
-    char name[9] = "ZJ";
-    for (int i = 2; i < 8; ++i) {
-      name[i] = letters[value % 36];
-      value /= 36;
-    }
-    hostDir = base + (base == "/" ? "" : "/") + name;
+    hostDir = base + (base == "/" ? "" : "/") + NextScratchName(seed);
     if (mkdir(hostDir.c_str(), 0700) == 0) return true;
     if (errno != EEXIST) break;
   }

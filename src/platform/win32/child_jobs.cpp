@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/common/job_output.h"
+#include "platform/common/scratch_name.h"
 #include "platform/dos_services.h"
 #include "platform/file_handles.h"
 #include "platform/machine/dos_programs.h"
@@ -94,16 +95,9 @@ std::string MakeScratch(const std::string& toolDir) {
     }
   }
   if (!base.empty() && base.back() != '\\') base += '\\';
-  static const char letters[] = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";
-  static unsigned long serial = 0;
-  unsigned long seed = GetCurrentProcessId() * 2654435761UL ^ GetTickCount();
+  unsigned long seed = GetCurrentProcessId() ^ GetTickCount();
   for (int attempt = 0; attempt < 100; ++attempt) {
-    unsigned long value = seed + ++serial * 40503UL;
-    char name[9] = "ZJ";
-    for (int i = 2; i < 8; ++i) {
-      name[i] = letters[value % 36];
-      value /= 36;
-    }
+    std::string name = host::NextScratchName(seed);
     if (CreateDirectoryA((base + name).c_str(), nullptr)) return base + name;
     if (GetLastError() != ERROR_ALREADY_EXISTS) break;
   }
