@@ -31,15 +31,15 @@ ToolRun toolRuns[mostJobsKept];
 int16_t runCount = 0;   // started
 int16_t nextShown = 0;  // the first not shown yet
 
+int16_t runningCount = 0;
+bool failureSeen = false;  // a tool under way failed: no more start
+
 ToolRun& RunAt(int16_t number) { return toolRuns[number % mostJobsKept]; }
 
-// The program and tail of the tool being shown, kept out of the stack:
-// a tool is shown from deep inside the build of a later source, and DOS
-// keeps its stack small.
+// The program and tail of the tool being shown, kept out of the stack: a
+// tool is shown from deep inside the build of a later source.
 LineText shownProgram;
 LineText shownArguments;
-int16_t runningCount = 0;
-bool failureSeen = false;
 
 LineText ProgramOf(const ToolRun& run) { return LineText(run.compiler ? "BC" : "MASM"); }
 
@@ -105,6 +105,7 @@ void DropLaterRuns() {
     }
   }
   runCount = nextShown;
+  runningCount = 0;
 }
 
 // The next tool in table order, which has ended: its echo, its output and
@@ -155,12 +156,14 @@ void RunAlone(const char* program, const CommandTail& tail, const SourceEntry& e
 }  // namespace
 
 void RunSourceTool(const char* program, const CommandTail& tail, const SourceEntry& entry, bool keepListing) {
-  bool nothingUnderWay = nextShown == runCount;
-  if (!jobsBesideOthers || JobSlots() <= 1 || (nothingUnderWay && SameEntry(entry, SourceAt(driverState.sourceCount)))) {
+  bool lastAlone = nextShown == runCount && SameEntry(entry, SourceAt(driverState.sourceCount));
+  if (!jobsBesideOthers || JobSlots() <= 1 || lastAlone) {
     RunAlone(program, tail, entry, keepListing);
     return;
   }
-  while (static_cast<uint16_t>(runningCount) >= JobSlots() || runCount - nextShown >= mostJobsKept) WaitAndShow();
+  while (static_cast<uint16_t>(runningCount) >= JobSlots() || runCount - nextShown >= mostJobsKept) {
+    WaitAndShow();
+  }
   if (failureSeen) FinishToolsUnderWay();
 
   ToolRun& run = RunAt(runCount);
