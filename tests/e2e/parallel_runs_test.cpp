@@ -4,8 +4,11 @@
 // TEMP and TMP and the null device as standard input, and a tool that runs
 // alone keeps the driver's.
 #include <signal.h>
+#include <stdio.h>
+#include <string.h>
 #include <sys/stat.h>
 
+#include <iostream>
 #include <set>
 #include <sstream>
 #include <string>
@@ -105,20 +108,43 @@ TEST_F(ParallelRunsTest, EachToolBesideOthersHasItsOwnTempAndNoInput) {
                     "exec '" ZEL_TOOLS_DIR "/standin_bc' \"$@\"\n");
   dir_.MakeDirectory("report");
   const std::string temp = dir_.Host("C/TMP");
+  // taskset, by its path: the runs have the tools' PATH alone.
+  std::string taskset;
+  if (FILE* found = popen("command -v taskset", "r")) {
+    char line[512] = "";
+    if (fgets(line, sizeof line, found) != nullptr) taskset = std::string(line, strcspn(line, "\n"));
+    pclose(found);
+  }
+  if (taskset.empty() || system((taskset + " -c 0 true >/dev/null 2>&1").c_str()) != 0) {
+    std::cout << "taskset does not run here: the run on one processor is left out\n";
+    taskset.clear();
+  }
   struct Case {
-    const char* jobs;
+    const char* jobs;  // null: ZEL_JOBS unset
+    bool oneProcessor;  // run under taskset on one processor
     std::vector<std::string> sources;
     bool besideOthers;
-  } cases[] = {{"8", {"A", "B", "C"}, true}, {"1", {"A", "B", "C"}, false}, {"8", {"A"}, false}};
+  } cases[] = {{"8", false, {"A", "B", "C"}, true},
+               {"1", false, {"A", "B", "C"}, false},
+               {"8", false, {"A"}, false},
+               {nullptr, true, {"A", "B", "C"}, false}};  // as many as the processors it may use
   for (const Case& c : cases) {
-    SCOPED_TRACE(std::string(c.jobs) + " jobs, " + std::to_string(c.sources.size()) + " sources");
-    std::vector<std::string> arguments = c.sources;
-    arguments.push_back("/C");
-    ZelResult result = RunRedirected(arguments, "<'" + Fixture("typed.txt", "typed\n") + "'",
-                                     {{"ZEL_JOBS", c.jobs},
-                                      {"TEMP", temp},
-                                      {"TMP", temp},
-                                      {"REPORT", dir_.Host("report")}});
+    if (c.oneProcessor && taskset.empty()) continue;
+    SCOPED_TRACE(std::string(c.jobs != nullptr ? c.jobs : "unset") + (c.oneProcessor ? " on one processor" : "") +
+                 ", " + std::to_string(c.sources.size()) + " sources");
+    ZelRun run = RunOf({"-c", "exec " + (c.oneProcessor ? taskset + " -c 0 " : std::string()) + "\"$0\" \"$@\" <'" +
+                                  Fixture("typed.txt", "typed\n") + "'",
+                        ZEL_BINARY},
+                       {{"TEMP", temp}, {"TMP", temp}, {"REPORT", dir_.Host("report")}});
+    run.program = "/bin/sh";
+    for (const std::string& source : c.sources) run.arguments.push_back(source);
+    run.arguments.push_back("/C");
+    if (c.jobs != nullptr) {
+      run.environment.push_back({"ZEL_JOBS", c.jobs});
+    } else {
+      run.unset.push_back("ZEL_JOBS");
+    }
+    ZelResult result = RunZel(run);
     EXPECT_EQ(result.exitStatus, 0) << result.output;
     std::set<std::string> temps;
     for (const std::string& name : c.sources) {
