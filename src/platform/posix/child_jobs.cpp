@@ -39,7 +39,7 @@ struct Job {
   int processFd = -1;
   int output = -1;  // the reading ends of its pipes
   int errors = -1;
-  uint16_t worker = 0;  // a DOS program's worker, as its job number says
+  bool inWorker = false;  // a DOS program, run by the worker of its job number
   pid_t watched = -1;   // the process that stop signals are handed on to
   std::string outputBytes;
   std::string errorBytes;
@@ -144,10 +144,12 @@ void NoteDosProgramEnd(Job& job) {
   uint16_t startError = 0;
   uint16_t completion = 0;
   int status = 0;
-  // What the program wrote stands in the pipes before its report.
-  if (host::TakeDosWorkerReport(*worker, startError, completion)) {
-    ReadAvailable(worker->output, job.outputBytes);
-    ReadAvailable(worker->errors, job.errorBytes);
+  // What the program wrote stands in the pipes before its report, and
+  // before the worker's end.
+  bool reported = host::TakeDosWorkerReport(*worker, startError, completion);
+  ReadAvailable(worker->output, job.outputBytes);
+  ReadAvailable(worker->errors, job.errorBytes);
+  if (reported) {
     Ended(job, startError, completion);
   } else if (host::DosWorkerEnded(index, status)) {
     Ended(job, 0, host::CompletionOf(status));
@@ -171,7 +173,7 @@ void WaitFor(Job& job) {
 void NoteEnds() {
   for (Job& job : jobs) {
     if (!job.running) continue;
-    if (job.worker != 0) {
+    if (job.inWorker) {
       NoteDosProgramEnd(job);
       continue;
     }
@@ -220,7 +222,7 @@ bool ReadUntilAnEnd(const Job* only) {
   bool everyEndSeen = true;  // each job watched has a descriptor that tells of its end
   for (Job& job : jobs) {
     if (!job.running || (only != nullptr && &job != only)) continue;
-    if (host::DosWorker* worker = job.worker != 0 ? WorkerOf(job) : nullptr) {
+    if (host::DosWorker* worker = job.inWorker ? WorkerOf(job) : nullptr) {
       Watch(worker->output, &job.outputBytes, fds, owners);
       Watch(worker->errors, &job.errorBytes, fds, owners);
       Watch(worker->report, nullptr, fds, owners);
@@ -315,7 +317,7 @@ uint16_t StartJob(const DosName& path, const LineText& tail, const NameText& dir
     int worker = host::HandToDosWorker(path, tail, directory, job.scratch, job.number);
     error = worker < 0 ? errno : 0;
     if (worker >= 0) {
-      job.worker = job.number;
+      job.inWorker = true;
       watched = host::DosWorkers()[static_cast<size_t>(worker)].pid;
     }
   } else {
@@ -369,7 +371,7 @@ void ShowJobOutput(uint16_t number) {
 void DropJob(uint16_t number) {
   Job* job = Find(number);
   if (job == nullptr) return;
-  if (job->running && job->worker != 0) {
+  if (job->running && job->inWorker) {
     size_t index = 0;
     if (WorkerOf(*job, &index) != nullptr) host::StopDosWorker(index);
     Ended(*job, 0, 0x0200);
