@@ -194,7 +194,7 @@ Job* UntoldEnd() {
 void Forget(uint16_t number) {
   for (size_t i = 0; i < jobs.size(); ++i) {
     if (jobs[i].number != number) continue;
-    host::RemoveJobDirectory(jobs[i].scratch);
+    host::ReleaseJobDirectory(jobs[i].scratch);
     jobs.erase(jobs.begin() + static_cast<long>(i));
     return;
   }
@@ -326,7 +326,7 @@ uint16_t StartJob(const DosName& path, const LineText& tail, const NameText& dir
   }
   if (error != 0) {
     if (running == 0) host::EndSignalWatch();
-    host::RemoveJobDirectory(job.scratch);
+    host::ReleaseJobDirectory(job.scratch);
     lastDosError = host::DosErrorOf(error);
     return 0;
   }
@@ -391,6 +391,7 @@ namespace host {
 void DropAllJobs() {
   while (!jobs.empty()) DropJob(jobs.front().number);
   EndDosWorkers();
+  RemoveIdleJobDirectories();
 }
 
 }  // namespace host

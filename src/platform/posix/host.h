@@ -126,12 +126,16 @@ const sigset_t& SignalsToDefaultInChild();
 void DefaultSignalsInChild(posix_spawnattr_t& attributes);
 
 // --- children beside one another --------------------------------------------
-// A fresh directory for the TEMP and TMP of a tool that runs beside others:
-// in the driver's TEMP or TMP, or /tmp, where DOS can name it, else in
-// `toolDir` (the tool's own working directory). False when none can be made.
+// An empty directory for the TEMP and TMP of a tool that runs beside
+// others: in the driver's TEMP or TMP, or /tmp, where DOS can name it,
+// else in `toolDir` (the tool's own working directory). False when none
+// can be made.
 bool MakeJobDirectory(const std::string& toolDir, std::string& hostDir);
-// Removes it with everything in it, following no link.
-void RemoveJobDirectory(const std::string& hostDir);
+// When the tool is done with it: left empty, it is kept for the next
+// tool; otherwise it is removed with everything in it, following no link.
+void ReleaseJobDirectory(const std::string& hostDir);
+// The kept ones removed, as the run ends.
+void RemoveIdleJobDirectories();
 // Stops every job that still runs and forgets them all, as the run ends.
 void DropAllJobs();
 
