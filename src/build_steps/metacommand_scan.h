@@ -1,4 +1,6 @@
-// The $USES and $OPTION metacommands in the leading lines of a BASIC source.
+// The $USES and $OPTION metacommands in the leading lines of a BASIC source:
+// the leading block read line by line, and the text after each keyword
+// given to the caller, which scans it as an argument line.
 #ifndef ZEL_BUILD_STEPS_METACOMMAND_SCAN_H
 #define ZEL_BUILD_STEPS_METACOMMAND_SCAN_H
 
@@ -6,7 +8,15 @@
 
 namespace zel {
 
-void ScanMetacommands(const NameText& fileName);
+// Opens the source for the texts below; ends the run with "Can't read : "
+// and the name when it cannot be opened.
+void OpenMetacommands(const NameText& fileName);
+
+// The next text after a "$USES" or "$OPTION" in the leading block, in the
+// order they stand ("$USES" first on a line that holds both); false at the
+// end of the block, when the source has been closed again. The source
+// stays open while the caller scans each text.
+bool NextMetacommandText(LineText& arguments);
 
 }  // namespace zel
 

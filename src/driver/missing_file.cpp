@@ -3,7 +3,7 @@
 #include "driver/missing_file.h"
 
 #include "common/exit_codes.h"
-#include "driver/program_end.h"
+#include "flow/program_end.h"
 #include "platform/dos_services.h"
 #include "platform/hints.h"
 #include "report/editor_lines.h"

@@ -8,7 +8,7 @@
 #include "driver/build_loop.h"
 #include "driver/command_line.h"
 #include "driver/config_file.h"
-#include "driver/program_end.h"
+#include "flow/program_end.h"
 #include "platform/dos_services.h"
 #include "report/include_stack.h"
 

@@ -26,7 +26,7 @@ std::string BaseName(const std::string& name) {
 }  // namespace
 
 void WriteHintLine(const std::string& text) {
-  std::string line = "zel: " + text + ErrorLineEnd();
+  std::string line = std::string(MessagePrefix()) + ": " + text + ErrorLineEnd();
   WriteStandardError(line.data(), static_cast<uint16_t>(line.size() > 0xFFFF ? 0xFFFF : line.size()));
 }
 

@@ -12,7 +12,8 @@
 namespace zel {
 namespace host {
 
-// Writes "zel: " and the text as one line on standard error.
+// Writes the message prefix ("zel: ") and the text as one line on standard
+// error.
 void WriteHintLine(const std::string& text);
 
 // A DOS text as a host string.

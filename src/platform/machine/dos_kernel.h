@@ -183,10 +183,6 @@ class DosKernel : public InterruptSink {
 // DOS's own text for an error code ("Insufficient memory" for 8).
 std::string DosErrorText(uint16_t error);
 
-// The prefix of the machine's messages: "zel", or the name of the command
-// that runs a single program.
-void SetMessagePrefix(const char* prefix);
-
 }  // namespace machine
 }  // namespace zel
 

@@ -8,8 +8,8 @@
 // PATH; a name with an extension as it stands, then along PATH. The tail
 // is a blank and the arguments, separated by blanks, as a command
 // interpreter gives it.
-#ifndef ZEL_DRIVER_DOS_RUN_H
-#define ZEL_DRIVER_DOS_RUN_H
+#ifndef ZEL_DOSRUN_DOS_RUN_H
+#define ZEL_DOSRUN_DOS_RUN_H
 
 namespace zel {
 

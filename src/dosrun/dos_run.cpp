@@ -1,4 +1,4 @@
-#include "driver/dos_run.h"
+#include "dosrun/dos_run.h"
 
 #include "common/exit_codes.h"
 #include "common/upper_case.h"
