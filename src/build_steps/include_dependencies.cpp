@@ -18,6 +18,7 @@
 #include "build_steps/include_dependencies.h"
 
 #include "platform/dos_services.h"
+#include "platform/hints.h"
 #include "platform/text_file.h"
 #include "report/include_search.h"
 #include "report/include_stack.h"
@@ -139,6 +140,13 @@ ReadOutcome ReadOn(TextFile& file, int16_t depth, uint32_t objectStamp) {
   return ReadOutcome::endOfFile;
 }
 
+// An include found nowhere: the compiler will say so, unless it finds a
+// file that the DOS view cannot name, which a hint then points to, since
+// the source is built again on every run.
+void IncludeNotFollowed(int16_t depth) {
+  HintIncludeNotFollowed(ExpandPath(levels[0].writtenName), levels[depth].writtenName, GetEnvironment("INCLUDE"));
+}
+
 // Follows the includes of the source whose file is open at level 0.
 bool IncludesOutdateObject(TextFile& file, uint32_t objectStamp) {
   int16_t depth = 0;
@@ -149,7 +157,10 @@ bool IncludesOutdateObject(TextFile& file, uint32_t objectStamp) {
     if (outcome == ReadOutcome::newInclude) {
       ++depth;
       // An include found nowhere or unreadable: the compiler will say so.
-      if (!OpenLevel(file, depth)) return true;
+      if (!OpenLevel(file, depth)) {
+        IncludeNotFollowed(depth);
+        return true;
+      }
       levels[depth].newestStamp = GetFileStamp(file);
       if (OutdatesObject(levels[depth].newestStamp, objectStamp)) {
         CloseTextFile(file);

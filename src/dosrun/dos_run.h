@@ -3,11 +3,12 @@
 //
 //   dosrun PROGRAM [ARGUMENTS]
 //
-// PROGRAM is found as DOS finds a command: a name without an extension as
-// NAME.COM, NAME.EXE or NAME.BAT in the current directory and then along
-// PATH; a name with an extension as it stands, then along PATH. The tail
-// is a blank and the arguments, separated by blanks, as a command
-// interpreter gives it.
+// PROGRAM is a host path to the program file on one of the drives
+// ("./MAIN.EXE"), or a DOS name, found as DOS finds a command: a name
+// without an extension as NAME.COM, NAME.EXE or NAME.BAT in the current
+// directory and then along PATH; a name with an extension as it stands,
+// then along PATH. The tail is a blank and the arguments, separated by
+// blanks, as a command interpreter gives it.
 #ifndef ZEL_DOSRUN_DOS_RUN_H
 #define ZEL_DOSRUN_DOS_RUN_H
 

@@ -10,6 +10,7 @@
 #include "driver/config_file.h"
 #include "flow/program_end.h"
 #include "platform/dos_services.h"
+#include "report/editor_lines.h"
 #include "report/include_stack.h"
 
 namespace zel {
@@ -45,6 +46,7 @@ void ResetOptionState() {
 
 void RunDriver() {
   StartReportModule();
+  CheckReportForm();
   StartDriverState();
   ReadConfigFile();
   ScanCommandLine();

@@ -393,6 +393,11 @@ void CloseTextFile(TextFile& file) {
 }
 
 void WriteConsole(const char* text) { WriteText(standardOutput, text); }
+
+void WriteHostLine(const char* text) {
+  WriteText(standardOutput, text);
+  WriteText(standardOutput, ErrorLineEnd());
+}
 void WriteConsoleLineEnd() { WriteLineEnd(standardOutput); }
 
 }  // namespace zel
