@@ -80,7 +80,6 @@ target_link_libraries(dosrun PRIVATE zel_core zel_platform)
 if(NOT ZEL_SANITIZE AND NOT ZEL_FUZZ)
   target_link_options(dosrun PRIVATE -static)
 endif()
-install(TARGETS dosrun RUNTIME DESTINATION bin)
 
 # The machine's own costs for bench/run-bench.sh: a program start after the
 # first, and instructions per second on a loop of stores.
