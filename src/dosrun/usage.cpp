@@ -1,8 +1,8 @@
 #include "dosrun/usage.h"
 
 #include "common/exit_codes.h"
-#include "common/version.h"
 #include "platform/dos_services.h"
+#include "platform/host_options.h"
 #include "platform/standard_error.h"
 #include "platform/text_file.h"
 
@@ -35,16 +35,7 @@ const char* const usageLines[] = {
 }  // namespace
 
 void TakeDosRunOption(const char* argument) {
-  LineText given = argument;
-  if (given.Equals("--help")) {
-    for (const char* line : usageLines) WriteHostLine(line);
-  } else if (given.Equals("--version")) {
-    WriteConsole("dosrun (Zelmor) ");
-    WriteHostLine(versionText);
-  } else {
-    return;
-  }
-  EndProgram(haltSuccess);
+  AnswerHostOption(argument, usageLines, sizeof usageLines / sizeof usageLines[0]);
 }
 
 void DosRunUsageError() {

@@ -3,8 +3,8 @@
 #include "driver/help_text.h"
 
 #include "common/exit_codes.h"
-#include "common/version.h"
 #include "platform/dos_services.h"
+#include "platform/host_options.h"
 #include "platform/text_file.h"
 
 namespace zel {
@@ -62,16 +62,7 @@ const char* const helpLines[] = {
 }  // namespace
 
 void TakeHostOption(const char* argument) {
-  LineText given = argument;
-  if (given.Equals("--help")) {
-    for (const char* line : helpLines) WriteHostLine(line);
-  } else if (given.Equals("--version")) {
-    WriteConsole("zel (Zelmor) ");
-    WriteHostLine(versionText);
-  } else {
-    return;
-  }
-  EndProgram(haltSuccess);
+  AnswerHostOption(argument, helpLines, sizeof helpLines / sizeof helpLines[0]);
 }
 
 }  // namespace zel

@@ -3,7 +3,6 @@
 #include "platform/common/dos_names.h"
 #include "platform/dos_services.h"
 #include "platform/file_handles.h"
-#include "platform/hints.h"
 #include "platform/standard_error.h"
 
 namespace zel {
@@ -41,14 +40,14 @@ std::string WithBackslashes(const std::string& name) {
   return out;
 }
 
-std::string SlashHintText(const std::string& writtenAs, bool cutThere, ShellForm shell) {
+std::string SlashHintText(const std::string& writtenAs, bool cutThere) {
   std::string text = "\"/\" starts an option and \"\\\" separates directories: ";
-  std::string written = shell(WithBackslashes(writtenAs));
+  std::string written = ForTheShell(WithBackslashes(writtenAs));
   if (!cutThere) {
     // "./MAIN.ASM": the current directory needs no name at all.
     std::string plain = writtenAs.compare(0, 2, "./") == 0 ? writtenAs.substr(2) : std::string();
     bool plainWorks = !plain.empty() && plain.find('/') == std::string::npos;
-    return text + writtenAs + " names no file; write " + (plainWorks ? shell(plain) + " or " : "") + written;
+    return text + writtenAs + " names no file; write " + (plainWorks ? ForTheShell(plain) + " or " : "") + written;
   }
   size_t slash = writtenAs.find('/');
   std::string first = writtenAs.substr(0, slash);
@@ -57,7 +56,7 @@ std::string SlashHintText(const std::string& writtenAs, bool cutThere, ShellForm
          "; to name a file in a directory, write " + written;
 }
 
-std::string NoExtensionText(const std::string& name, ShellForm shell) {
+std::string NoExtensionText(const std::string& name) {
   // The first component that holds a dot.
   std::string part;
   for (size_t start = 0; part.empty();) {
@@ -68,7 +67,7 @@ std::string NoExtensionText(const std::string& name, ShellForm shell) {
     start = stop + 1;
   }
   return name + " was looked for as it stands: a name with a dot in it (here in " + part +
-         ") gets no .BAS; write " + shell(name + ".BAS");
+         ") gets no .BAS; write " + ForTheShell(name + ".BAS");
 }
 
 std::string DirectoryNotFileText(const std::string& name, const std::string& hostPath) {
@@ -141,12 +140,5 @@ std::vector<std::string> ProgramPlaces(const std::string& program, std::vector<s
 }
 
 }  // namespace host
-
-// The same on every host that gives hints.
-void HintUnknownReportForm(const LineText& value) {
-  host::WriteHintLine("ZEL_REPORT=" + host::Text(value) +
-                      " is ignored: the one form known is gnu, which also writes each error on standard error "
-                      "as FILE:LINE: error: MESSAGE, for editors");
-}
 
 }  // namespace zel

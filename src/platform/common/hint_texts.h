@@ -22,18 +22,14 @@ std::string Text(const BoundedString<Capacity>& text) {
   return std::string(text.Text(), text.Length());
 }
 
-// A name as the host's shell needs it written to reach the driver as it
-// is (a backslash quoted on POSIX).
-using ShellForm = std::string (*)(const std::string& name);
-
 // For a name written as "SRC/APP": what became of it, and how to write it.
 // `cutThere`: the slash began an option ("SRC/APP" read as SRC and /APP);
 // otherwise the name was looked for with the slash in it ("./MAIN.ASM").
-std::string SlashHintText(const std::string& writtenAs, bool cutThere, ShellForm shell);
+std::string SlashHintText(const std::string& writtenAs, bool cutThere);
 
 // For a source name that got no .BAS because a dot stands before its last
 // component ("..\WORK\PROG").
-std::string NoExtensionText(const std::string& name, ShellForm shell);
+std::string NoExtensionText(const std::string& name);
 
 // For a name that was looked for as a file and is a directory.
 std::string DirectoryNotFileText(const std::string& name, const std::string& hostPath);
@@ -67,6 +63,29 @@ std::string BatchWithoutInterpreterText(const std::string& found);
 // For an include that the date test of `source` could not follow, with
 // the reason the host gives (`why`): the source is built on every run.
 std::string IncludeNotFollowedText(const std::string& source, const std::string& include, const std::string& why);
+
+// --- each host's own, for the hints common/hints.cpp gives ------------------
+
+// The first file in the places a name was looked for that one of the names
+// (upper case, as DOS has them) meant but DOS programs cannot see by it,
+// said for a hint: "/home/me/WORK/mylongprogram.bas is not in the DOS view:
+// ...". "" when there is none.
+std::string HiddenNameText(const std::vector<std::string>& places, const std::vector<std::string>& names);
+
+// True when the DOS name leads to a directory, with the host's name of it.
+bool NamesDirectory(const std::string& dosName, std::string& hostPath);
+
+// A name as the host's shell needs it written to reach the driver as it
+// is (a backslash quoted on POSIX).
+std::string ForTheShell(const std::string& name);
+
+// What the host adds to where a program was looked for: the host PATH
+// directories that the DOS view left out ("" when it leaves none out).
+std::string PathLeftOut();
+
+// Why a program file that was found could not be started (`error`, its DOS
+// error); "" when something else has said it already.
+std::string StartFailureText(const std::string& file, uint16_t error);
 
 }  // namespace host
 }  // namespace zel

@@ -1,6 +1,6 @@
-// The hints of the POSIX host: host files whose names DOS cannot hold, the
-// slash that began an option, the host PATH directories that the DOS view
-// leaves out, and host paths that lie outside the view.
+// What the POSIX host adds to the hints: host files whose names DOS cannot
+// hold, the host PATH directories that the DOS view leaves out, the shell's
+// quoting, why a program did not start, and host paths outside the view.
 #include <dirent.h>
 #include <stdlib.h>
 #include <unistd.h>
@@ -54,38 +54,52 @@ std::string JoinHost(const std::string& dir, const std::string& name) {
   return (dir == "/" ? std::string() : dir) + "/" + name;
 }
 
-// The first host file, in the places a name was looked for, that one of
-// the names meant but DOS cannot name: "/home/me/WORK/mylongprogram.bas is
-// not in the DOS view: ...". "" when there is none.
-std::string HiddenLongNameText(const std::vector<std::string>& places, const std::vector<std::string>& wanted) {
+}  // namespace
+
+namespace host {
+
+std::string HiddenNameText(const std::vector<std::string>& places, const std::vector<std::string>& names) {
   for (const std::string& place : places) {
     std::string hostDir = HostDirectoryOf(place);
     std::string found;
-    if (hostDir.empty() || !FindHiddenLongName(hostDir, wanted, found)) continue;
+    if (hostDir.empty() || !FindHiddenLongName(hostDir, names, found)) continue;
     std::string text = JoinHost(hostDir, found) +
                        " is not in the DOS view: DOS names have at most 8 characters, a dot and 3 more";
-    std::string shortened = host::ShortenedDosName(host::UpperDos(found));
-    if (host::IsDosName(shortened)) text += "; rename it (to " + shortened + ", say)";
+    std::string shortened = ShortenedDosName(UpperDos(found));
+    if (IsDosName(shortened)) text += "; rename it (to " + shortened + ", say)";
     return text;
   }
   return std::string();
 }
 
+bool NamesDirectory(const std::string& dosName, std::string& hostPath) {
+  Resolved where = Resolve(dosName);
+  struct stat status;
+  if (where.error != dosOk || !where.exists || !StatusOf(where, status) || !S_ISDIR(status.st_mode)) return false;
+  hostPath = where.hostPath;
+  return true;
+}
+
+// The shell takes a bare backslash away: quoted, it reaches the driver.
+std::string ForTheShell(const std::string& name) {
+  return name.find('\\') == std::string::npos ? name : "'" + name + "'";
+}
+
 // The host PATH directories that the DOS view leaves out of PATH, each
 // with the reason: lying on no drive, or having a name DOS cannot hold.
-std::string LeftOutOfPath() {
+std::string PathLeftOut() {
   const char* raw = getenv("PATH");
   std::string value = raw != nullptr ? raw : "";
   if (value.find_first_of(";\\") != std::string::npos) return std::string();  // given in DOS form
   std::string outside;
   std::string unnamed;
-  for (const std::string& element : host::SplitAt(value, ':')) {
+  for (const std::string& element : SplitAt(value, ':')) {
     std::string dos;
-    if (element.empty() || element[0] != '/' || host::DosPathOfHost(element, dos)) continue;
+    if (element.empty() || element[0] != '/' || DosPathOfHost(element, dos)) continue;
     bool onADrive = false;
     for (uint8_t letter = 'A'; letter <= 'Z'; ++letter) {
-      const std::string& root = host::DriveMapped(letter) ? host::DriveRoot(letter) : std::string();
-      if (host::DriveMapped(letter) &&
+      const std::string& root = DriveMapped(letter) ? DriveRoot(letter) : std::string();
+      if (DriveMapped(letter) &&
           (root.empty() || (element.compare(0, root.size(), root) == 0 &&
                             (element.size() == root.size() || element[root.size()] == '/')))) {
         onADrive = true;
@@ -100,76 +114,21 @@ std::string LeftOutOfPath() {
   return text;
 }
 
-// A name written for the host's shell: a backslash stays only quoted.
-std::string Quoted(const std::string& name) {
-  return name.find('\\') == std::string::npos ? name : "'" + name + "'";
-}
-
-}  // namespace
-
-void HintFileNotFound(const NameText& name, const LineText& searchList) {
-  std::string last;
-  std::vector<std::string> places = host::PlacesLookedIn(host::Text(name), host::Text(searchList), last);
-  std::string text = HiddenLongNameText(places, {last});
-  if (!text.empty()) {
-    host::WriteHintLine(text);
-    return;
-  }
-  host::Resolved where = host::Resolve(host::Text(name));
-  struct stat status;
-  if (where.error == dosOk && where.exists && host::StatusOf(where, status) && S_ISDIR(status.st_mode)) {
-    host::WriteHintLine(host::DirectoryNotFileText(host::Text(name), where.hostPath));
-  }
-}
-
-void HintSlashInFileName(const NameText& writtenAs, bool cutThere) {
-  std::string name = host::Text(writtenAs);
-  host::WriteHintLine(host::SlashHintText(name, cutThere, Quoted));
-}
-
-void HintNoExtensionAdded(const NameText& name) {
-  host::WriteHintLine(host::NoExtensionText(host::Text(name), Quoted));
-}
-
-void HintCannotExecute(const NameText& program, const DosName& found, uint16_t error) {
-  std::string file = host::Text(found);
-  if (file.empty()) {
-    std::string name = host::Text(program);
-    std::vector<std::string> wanted;
-    std::vector<std::string> places = host::ProgramPlaces(name, wanted);
-    std::string text = HiddenLongNameText(places, wanted);
-    host::WriteHintLine(text.empty() ? host::ProgramNotFoundText(name, LeftOutOfPath()) : text);
-    return;
-  }
-  std::string text = host::BatchWithoutInterpreterText(file);
-  if (!text.empty()) {
-    host::WriteHintLine(text);
-    return;
-  }
+std::string StartFailureText(const std::string& file, uint16_t error) {
   // A DOS program that the machine could not load: the machine has said
   // what is wrong with the file.
-  if ((error == dosBadFormat || error == dosNotEnoughMemory) && IsDosProgram(found)) return;
-  host::Resolved where = host::Resolve(file);
-  text = file + (where.error == dosOk ? " (" + where.hostPath + ")" : "") + " could not be started: ";
-  if (error == dosAccessDenied) {
-    text += "the host does not let it run (is it executable?)";
-  } else if (error == dosBadFormat) {
-    text += "it is no program the host can start";
-  } else if (error == dosNotEnoughMemory) {
-    text += "not enough memory";
-  } else {
-    text += "DOS error " + std::to_string(error);
+  if ((error == dosBadFormat || error == dosNotEnoughMemory) && IsDosProgram(DosName(file.c_str()))) {
+    return std::string();
   }
-  host::WriteHintLine(text);
+  Resolved where = Resolve(file);
+  std::string text = file + (where.error == dosOk ? " (" + where.hostPath + ")" : "") + " could not be started: ";
+  if (error == dosAccessDenied) return text + "the host does not let it run (is it executable?)";
+  if (error == dosBadFormat) return text + "it is no program the host can start";
+  if (error == dosNotEnoughMemory) return text + "not enough memory";
+  return text + "DOS error " + std::to_string(error);
 }
 
-void HintIncludeNotFollowed(const DosName& source, const NameText& include, const LineText& searchList) {
-  std::string last;
-  std::vector<std::string> places = host::PlacesLookedIn(host::Text(include), host::Text(searchList), last);
-  std::string text = HiddenLongNameText(places, {last});
-  if (text.empty()) return;
-  host::WriteHintLine(host::IncludeNotFollowedText(host::Text(source), host::Text(include), text));
-}
+}  // namespace host
 
 void HintHostPathNotInView(const LineText& written) {
   std::string path = host::Text(written);

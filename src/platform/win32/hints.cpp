@@ -1,6 +1,5 @@
-// The hints of the Windows host: long names whose short form the user did
-// not write, the slash that began an option, and where a program was
-// looked for.
+// What the Windows host adds to the hints: long names whose short form the
+// user did not write, and why a program did not start.
 #include <windows.h>
 
 #include <string>
@@ -40,15 +39,18 @@ bool FindLongName(const std::string& directory, const std::vector<std::string>& 
   return hit;
 }
 
-// The first long-named file in the places that one of the names meant,
-// with the short name DOS programs see; "" when there is none.
-std::string LongNameText(const std::vector<std::string>& places, const std::vector<std::string>& wanted) {
+}  // namespace
+
+namespace host {
+
+// The long name, and the short name DOS programs see it under.
+std::string HiddenNameText(const std::vector<std::string>& places, const std::vector<std::string>& names) {
   for (std::string place : places) {
     if (!place.empty() && place.back() != '\\' && place.back() != ':') place += '\\';
-    host::Resolved where = host::Resolve(place);
+    Resolved where = Resolve(place);
     std::string longName;
     std::string shortName;
-    if (where.error != dosOk || !FindLongName(where.path, wanted, longName, shortName)) continue;
+    if (where.error != dosOk || !FindLongName(where.path, names, longName, shortName)) continue;
     std::string text = where.path + longName;
     text += shortName.empty() ? " has no short name on its volume, so DOS programs cannot see it"
                               : " is seen by DOS programs under its short name " + shortName +
@@ -58,58 +60,27 @@ std::string LongNameText(const std::vector<std::string>& places, const std::vect
   return std::string();
 }
 
-// The command interpreter takes names as they are: no quoting.
-std::string AsWritten(const std::string& name) { return name; }
-
-}  // namespace
-
-void HintFileNotFound(const NameText& name, const LineText& searchList) {
-  std::string last;
-  std::vector<std::string> places = host::PlacesLookedIn(host::Text(name), host::Text(searchList), last);
-  std::string text = LongNameText(places, {last});
-  if (!text.empty()) {
-    host::WriteHintLine(text);
-    return;
-  }
-  host::Resolved where = host::Resolve(host::Text(name));
+bool NamesDirectory(const std::string& dosName, std::string& hostPath) {
+  Resolved where = Resolve(dosName);
   uint8_t attributes = 0;
-  if (where.error == dosOk && host::Attributes(where.path, attributes) && (attributes & attrDirectory) != 0) {
-    host::WriteHintLine(host::DirectoryNotFileText(host::Text(name), where.path));
-  }
+  if (where.error != dosOk || !Attributes(where.path, attributes) || (attributes & attrDirectory) == 0) return false;
+  hostPath = where.path;
+  return true;
 }
 
-void HintSlashInFileName(const NameText& writtenAs, bool cutThere) {
-  host::WriteHintLine(host::SlashHintText(host::Text(writtenAs), cutThere, AsWritten));
+// The command interpreter takes names as they are: no quoting.
+std::string ForTheShell(const std::string& name) { return name; }
+
+// Windows' PATH is DOS's own: the view leaves nothing out.
+std::string PathLeftOut() { return std::string(); }
+
+std::string StartFailureText(const std::string& file, uint16_t error) {
+  return file + " could not be started: " +
+         (error == dosBadFormat ? std::string("it is no program Windows can start")
+                                : "DOS error " + std::to_string(error));
 }
 
-void HintNoExtensionAdded(const NameText& name) {
-  host::WriteHintLine(host::NoExtensionText(host::Text(name), AsWritten));
-}
-
-void HintCannotExecute(const NameText& program, const DosName& found, uint16_t error) {
-  std::string file = host::Text(found);
-  if (file.empty()) {
-    std::vector<std::string> names;
-    std::vector<std::string> places = host::ProgramPlaces(host::Text(program), names);
-    std::string text = LongNameText(places, names);
-    host::WriteHintLine(text.empty() ? host::ProgramNotFoundText(host::Text(program), std::string()) : text);
-    return;
-  }
-  std::string text = host::BatchWithoutInterpreterText(file);
-  if (text.empty()) {
-    text = file + " could not be started: ";
-    text += error == dosBadFormat ? "it is no program Windows can start" : "DOS error " + std::to_string(error);
-  }
-  host::WriteHintLine(text);
-}
-
-void HintIncludeNotFollowed(const DosName& source, const NameText& include, const LineText& searchList) {
-  std::string last;
-  std::vector<std::string> places = host::PlacesLookedIn(host::Text(include), host::Text(searchList), last);
-  std::string text = LongNameText(places, {last});
-  if (text.empty()) return;
-  host::WriteHintLine(host::IncludeNotFollowedText(host::Text(source), host::Text(include), text));
-}
+}  // namespace host
 
 void HintHostPathNotInView(const LineText& written) {
   host::WriteHintLine(host::Text(written) +
