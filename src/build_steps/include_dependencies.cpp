@@ -140,13 +140,6 @@ ReadOutcome ReadOn(TextFile& file, int16_t depth, uint32_t objectStamp) {
   return ReadOutcome::endOfFile;
 }
 
-// An include found nowhere: the compiler will say so, unless it finds a
-// file that the DOS view cannot name, which a hint then points to, since
-// the source is built again on every run.
-void IncludeNotFollowed(int16_t depth) {
-  HintIncludeNotFollowed(ExpandPath(levels[0].writtenName), levels[depth].writtenName, GetEnvironment("INCLUDE"));
-}
-
 // Follows the includes of the source whose file is open at level 0.
 bool IncludesOutdateObject(TextFile& file, uint32_t objectStamp) {
   int16_t depth = 0;
@@ -157,8 +150,10 @@ bool IncludesOutdateObject(TextFile& file, uint32_t objectStamp) {
     if (outcome == ReadOutcome::newInclude) {
       ++depth;
       // An include found nowhere or unreadable: the compiler will say so.
+      // A host compiler may still find a file the DOS view cannot name:
+      // the hint says why the source is then built on every run.
       if (!OpenLevel(file, depth)) {
-        IncludeNotFollowed(depth);
+        HintIncludeNotFollowed(levels[0].writtenName, levels[depth].writtenName);
         return true;
       }
       levels[depth].newestStamp = GetFileStamp(file);

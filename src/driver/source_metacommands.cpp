@@ -6,9 +6,10 @@
 namespace zel {
 
 void ScanMetacommands(const NameText& fileName) {
-  OpenMetacommands(fileName);
+  MetacommandBlock block;
+  OpenMetacommands(fileName, block);
   LineText arguments;
-  while (NextMetacommandText(arguments)) ScanArguments(arguments);
+  while (NextMetacommandText(block, arguments)) ScanArguments(arguments);
 }
 
 }  // namespace zel

@@ -34,11 +34,12 @@ void HintNoExtensionAdded(const NameText& name);
 // DOS error of the start.
 void HintCannotExecute(const NameText& program, const DosName& found, uint16_t error);
 
-// An include of the source that the date test could not follow (found
-// nowhere in the source's directory and along `searchList`), which makes
-// the source be built on every run: said when the host has a file there
-// that the include means but DOS cannot name.
-void HintIncludeNotFollowed(const DosName& source, const NameText& include, const LineText& searchList);
+// An include of the source (named as the date test opened it, in the
+// current directory, which is the source's) that the date test could not
+// follow: found nowhere there and along INCLUDE. It makes the source be
+// built on every run, which is said when the host has a file there that
+// the include means but DOS cannot name.
+void HintIncludeNotFollowed(const NameText& source, const NameText& include);
 
 // ZEL_REPORT set to a form the driver does not know, which is ignored.
 void HintUnknownReportForm(const LineText& value);

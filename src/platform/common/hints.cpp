@@ -42,11 +42,13 @@ void HintCannotExecute(const NameText& program, const DosName& found, uint16_t e
   if (!text.empty()) host::WriteHintLine(text);
 }
 
-void HintIncludeNotFollowed(const DosName& source, const NameText& include, const LineText& searchList) {
+void HintIncludeNotFollowed(const NameText& source, const NameText& include) {
   std::string last;
-  std::vector<std::string> places = host::PlacesLookedIn(host::Text(include), host::Text(searchList), last);
+  std::vector<std::string> places =
+      host::PlacesLookedIn(host::Text(include), host::Text(GetEnvironment("INCLUDE")), last);
   std::string why = host::HiddenNameText(places, {last});
-  if (!why.empty()) host::WriteHintLine(host::IncludeNotFollowedText(host::Text(source), host::Text(include), why));
+  if (why.empty()) return;
+  host::WriteHintLine(host::IncludeNotFollowedText(host::Text(ExpandPath(source)), host::Text(include), why));
 }
 
 void HintUnknownReportForm(const LineText& value) {

@@ -8,7 +8,7 @@ void HintFileNotFound(const NameText&, const LineText&) {}
 void HintSlashInFileName(const NameText&, bool) {}
 void HintNoExtensionAdded(const NameText&) {}
 void HintCannotExecute(const NameText&, const DosName&, uint16_t) {}
-void HintIncludeNotFollowed(const DosName&, const NameText&, const LineText&) {}
+void HintIncludeNotFollowed(const NameText&, const NameText&) {}
 void HintUnknownReportForm(const LineText&) {}
 void HintHostPathNotInView(const LineText&) {}
 
