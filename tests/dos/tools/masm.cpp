@@ -1,7 +1,16 @@
 // Stand-in assembler for the DOS tests. Tail: NAME; it shows the tail, and
 // a line of NAME.ASM holding MASM-ERROR: is an error (status 7, no object);
-// otherwise it writes NAME.OBJ.
+// otherwise it writes NAME.OBJ, the same object module as the host's
+// stand-in writes (tests/tools/assembler_object.h).
+#include "../../tools/assembler_object.h"
 #include "tool.h"
+
+namespace {
+
+uint8_t names[1024];
+uint8_t object[4096];
+
+}  // namespace
 
 int main() {
   tool::Text tail = tool::Tail();
@@ -21,7 +30,9 @@ int main() {
   uint16_t position = 0;
   tool::Text line;
   bool failed = false;
+  objects::AssemblerModule module(names, sizeof names);
   while (tool::NextLine(bytes, length, position, line)) {
+    module.AddLine(line.bytes, line.Length());
     if (line.Find("MASM-ERROR:") == 0) continue;
     tool::Say(line);
     tool::SayLineEnd();
@@ -29,6 +40,7 @@ int main() {
   }
   if (failed) tool::Exit(7);
   base.Append(".OBJ");
-  tool::WriteFile(base, reinterpret_cast<const uint8_t*>("OBJ\r\n"), 5);
+  uint32_t objectLength = module.Write(source.Text(), object, sizeof object);
+  if (objectLength == 0 || !tool::WriteFile(base, object, static_cast<uint16_t>(objectLength))) tool::Exit(7);
   tool::Exit(0);
 }
