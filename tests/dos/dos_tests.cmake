@@ -82,5 +82,5 @@ foreach(batch ${ZEL_DOS_BATCHES})
   get_filename_component(name ${batch} NAME_WE)
   add_test(NAME dos_${name}
     COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/run_batch.sh ${batch} ${ZEL_DOS_DIR} ${CMAKE_BINARY_DIR}/dos-runs/${name})
-  set_tests_properties(dos_${name} PROPERTIES LABELS dos TIMEOUT 120)
+  set_tests_properties(dos_${name} PROPERTIES SKIP_RETURN_CODE 77 LABELS dos TIMEOUT 120)
 endforeach()
