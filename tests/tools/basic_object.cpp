@@ -33,38 +33,35 @@ void WriteLocation(RecordWriter& writer, uint8_t place, uint16_t offset) {
 struct Fixup {
   uint16_t offset;  // in the chunk
   FixupKind kind;
-  uint16_t target;
+  uint16_t external;  // farExternal's number
   uint16_t displacement;
 };
 
+// How each kind of fixup is written: the place (1 offset, 2 segment, 3
+// segment:offset), the FIXUPP method byte (frame and target methods), the
+// frame's number (0: none, the target's frame), the target's number (0:
+// the fixup's external) and whether a displacement follows.
+struct FixupForm {
+  uint8_t place;
+  uint8_t method;
+  uint8_t frame;
+  uint8_t target;
+  bool displaced;
+};
+constexpr FixupForm fixupForms[] = {
+    {1, 0x10, dataGroup, dataSegment, true},     // dataOffset: frame the group, target the data segment
+    {2, 0x15, dataGroup, dataGroup, false},      // groupBase: frame and target the group
+    {3, 0x56, 0, 0, false},                      // farExternal: target the external
+    {3, 0x00, subsSegment, subsSegment, true},   // farSub: frame and target the routines' segment
+};
+
 void WriteFixup(RecordWriter& writer, const Fixup& fixup) {
-  switch (fixup.kind) {
-    case FixupKind::dataOffset:  // frame: the group; target: the data segment and the text's offset
-      WriteLocation(writer, 1, fixup.offset);
-      writer.Byte(0x10);
-      writer.Index(dataGroup);
-      writer.Index(dataSegment);
-      writer.Word(fixup.displacement);
-      break;
-    case FixupKind::groupBase:  // frame and target: the group
-      WriteLocation(writer, 2, fixup.offset);
-      writer.Byte(0x15);
-      writer.Index(dataGroup);
-      writer.Index(dataGroup);
-      break;
-    case FixupKind::farExternal:  // frame: the target's; target: the external
-      WriteLocation(writer, 3, fixup.offset);
-      writer.Byte(0x56);
-      writer.Index(fixup.target);
-      break;
-    case FixupKind::farSub:  // frame and target: the routines' segment, at the SUB's offset
-      WriteLocation(writer, 3, fixup.offset);
-      writer.Byte(0x00);
-      writer.Index(subsSegment);
-      writer.Index(subsSegment);
-      writer.Word(fixup.displacement);
-      break;
-  }
+  const FixupForm& form = fixupForms[static_cast<uint8_t>(fixup.kind)];
+  WriteLocation(writer, form.place, fixup.offset);
+  writer.Byte(form.method);
+  if (form.frame != 0) writer.Index(form.frame);
+  writer.Index(form.target != 0 ? form.target : fixup.external);
+  if (form.displaced) writer.Word(fixup.displacement);
 }
 
 // The code of one segment, written as LEDATA records of at most 1024
@@ -86,8 +83,8 @@ class CodeChunk {
     Byte(static_cast<uint8_t>(value >> 8));
   }
   // A fixup here, over the zero bytes it is resolved into.
-  void Fix(FixupKind kind, uint16_t target, uint16_t displacement) {
-    fixups_[fixupCount_++] = Fixup{length_, kind, target, displacement};
+  void Fix(FixupKind kind, uint16_t external, uint16_t displacement) {
+    fixups_[fixupCount_++] = Fixup{length_, kind, external, displacement};
     Word(0);
     if (kind == FixupKind::farExternal || kind == FixupKind::farSub) Word(0);
   }
@@ -123,7 +120,7 @@ class CodeChunk {
 // mov ax, DGROUP; mov ds, ax
 void SetDataSegment(CodeChunk& chunk) {
   chunk.Byte(0xB8);
-  chunk.Fix(FixupKind::groupBase, dataGroup, 0);
+  chunk.Fix(FixupKind::groupBase, 0, 0);
   chunk.Byte(0x8E);
   chunk.Byte(0xD8);
 }
@@ -139,7 +136,7 @@ constexpr uint8_t writeToOutput[] = {
 // mov dx, offset text; mov cx, length; then the write.
 void PrintText(CodeChunk& chunk, uint16_t offset, uint16_t length) {
   chunk.Byte(0xBA);
-  chunk.Fix(FixupKind::dataOffset, dataSegment, offset);
+  chunk.Fix(FixupKind::dataOffset, 0, offset);
   chunk.Byte(0xB9);
   chunk.Word(length);
   chunk.Bytes(writeToOutput, sizeof writeToOutput);
@@ -229,18 +226,9 @@ const char* AddError(AddResult result) {
   return nullptr;
 }
 
-bool BasicModule::Append(StatementKind kind, uint8_t status, uint16_t offset, uint16_t length) {
+void BasicModule::Append(StatementKind kind, uint8_t status, uint16_t offset, uint16_t length) {
   space_.statements[statementCount_++] = ModuleStatement{kind, status, inSub_, false, offset, length, 0};
   (inSub_ ? subsLength_ : codeLength_) += CodeLength(kind);
-  return true;
-}
-
-bool BasicModule::Store(uint8_t* pool, uint16_t capacity, uint16_t& used, const uint8_t* bytes, uint16_t length,
-                        bool upper, uint16_t& offset) {
-  if (length > capacity - used) return false;
-  offset = used;
-  for (uint16_t i = 0; i < length; ++i) pool[used++] = upper ? UpperByte(bytes[i]) : bytes[i];
-  return true;
 }
 
 bool BasicModule::SameName(const ModuleStatement& statement, const ModuleStatement& other) const {
@@ -251,41 +239,45 @@ bool BasicModule::SameName(const ModuleStatement& statement, const ModuleStateme
   return true;
 }
 
+bool BasicModule::HasRoom(StatementKind kind) const {
+  // Room for the statement and for the END SUB that may have to close a SUB.
+  bool closes = kind == StatementKind::sub && inSub_;
+  uint32_t used = inSub_ || kind == StatementKind::sub ? subsLength_ : codeLength_;
+  if (closes) used += CodeLength(StatementKind::endSub);
+  return statementCount_ + 3 <= space_.statementCapacity && used + CodeLength(kind) + 2 <= largestSegment;
+}
+
+AddResult BasicModule::Keep(const Statement& statement, uint16_t& offset, uint16_t& length) {
+  if (statement.kind == StatementKind::print || statement.kind == StatementKind::printTail) {
+    // The text (none for the command tail) and CR LF.
+    uint16_t textLength = statement.kind == StatementKind::print ? statement.textLength : 0;
+    if (textLength + 2u > static_cast<uint32_t>(space_.dataCapacity - dataUsed_)) return AddResult::full;
+    offset = dataUsed_;
+    for (uint16_t i = 0; i < textLength; ++i) space_.data[dataUsed_++] = statement.text[i];
+    space_.data[dataUsed_++] = '\r';
+    space_.data[dataUsed_++] = '\n';
+    length = static_cast<uint16_t>(textLength + 2);
+  } else if (statement.kind == StatementKind::call || statement.kind == StatementKind::sub) {
+    length = statement.textLength > 255 ? 255 : statement.textLength;
+    if (length > space_.nameCapacity - namesUsed_) return AddResult::full;
+    offset = namesUsed_;
+    for (uint16_t i = 0; i < length; ++i) space_.names[offset + i] = UpperByte(statement.text[i]);
+    ModuleStatement named{statement.kind, 0, true, false, offset, length, 0};
+    if (statement.kind == StatementKind::sub && SubNamed(named) >= 0) return AddResult::duplicate;
+    namesUsed_ = static_cast<uint16_t>(namesUsed_ + length);
+  }
+  return AddResult::added;
+}
+
 AddResult BasicModule::Add(const Statement& statement) {
   StatementKind kind = statement.kind;
   if (kind == StatementKind::none || (kind == StatementKind::endSub && !inSub_)) return AddResult::added;
-  // Room for the statement and for the END SUB that may have to close a SUB.
-  bool closes = kind == StatementKind::sub && inSub_;
-  uint32_t subs = subsLength_ + (closes ? CodeLength(StatementKind::endSub) : 0);
-  bool toSubs = inSub_ || kind == StatementKind::sub;
-  if (statementCount_ + 3 > space_.statementCapacity ||
-      (toSubs ? subs : codeLength_) + CodeLength(kind) + 2 > largestSegment) {
-    return AddResult::full;
-  }
-  static const uint8_t lineEnd[] = {'\r', '\n'};
+  if (!HasRoom(kind)) return AddResult::full;
   uint16_t offset = 0;
   uint16_t length = 0;
-  if (kind == StatementKind::print || kind == StatementKind::printTail) {
-    const uint8_t* text = kind == StatementKind::print ? statement.text : nullptr;
-    uint16_t textLength = kind == StatementKind::print ? statement.textLength : 0;
-    if (textLength + 2u > static_cast<uint32_t>(space_.dataCapacity - dataUsed_)) return AddResult::full;
-    Store(space_.data, space_.dataCapacity, dataUsed_, text, textLength, false, offset);
-    uint16_t ignored = 0;
-    Store(space_.data, space_.dataCapacity, dataUsed_, lineEnd, 2, false, ignored);
-    length = static_cast<uint16_t>(textLength + 2);
-  } else if (kind == StatementKind::call || kind == StatementKind::sub) {
-    length = statement.textLength > 255 ? 255 : statement.textLength;
-    uint16_t used = namesUsed_;
-    if (!Store(space_.names, space_.nameCapacity, used, statement.text, length, true, offset)) return AddResult::full;
-    ModuleStatement named{kind, 0, true, false, offset, length, 0};
-    for (uint16_t i = 0; kind == StatementKind::sub && i < statementCount_; ++i) {
-      if (space_.statements[i].kind == StatementKind::sub && SameName(space_.statements[i], named)) {
-        return AddResult::duplicate;
-      }
-    }
-    namesUsed_ = used;
-  }
-  if (closes) Append(StatementKind::endSub, 0, 0, 0);
+  AddResult kept = Keep(statement, offset, length);
+  if (kept != AddResult::added) return kept;
+  if (kind == StatementKind::sub && inSub_) Append(StatementKind::endSub, 0, 0, 0);
   if (kind == StatementKind::sub) inSub_ = true;
   Append(kind, statement.status, offset, length);
   if (kind == StatementKind::endSub) inSub_ = false;
@@ -429,7 +421,7 @@ void BasicModule::WriteCode(RecordWriter& writer, bool subs) const {
       case StatementKind::call: {  // call far NAME; then DS again
         chunk.Byte(0x9A);
         if (statement.local) {
-          chunk.Fix(FixupKind::farSub, subsSegment, statement.target);
+          chunk.Fix(FixupKind::farSub, 0, statement.target);
         } else {
           chunk.Fix(FixupKind::farExternal, statement.target, 0);
         }

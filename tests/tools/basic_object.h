@@ -66,9 +66,11 @@ class BasicModule {
   uint32_t Write(const char* name, uint8_t* out, uint32_t capacity);
 
  private:
-  bool Append(StatementKind kind, uint8_t status, uint16_t offset, uint16_t length);
-  bool Store(uint8_t* pool, uint16_t capacity, uint16_t& used, const uint8_t* bytes, uint16_t length, bool upper,
-             uint16_t& offset);
+  void Append(StatementKind kind, uint8_t status, uint16_t offset, uint16_t length);
+  bool HasRoom(StatementKind kind) const;
+  // Keeps the bytes of a statement: PRINT's text with CR LF in the data, the
+  // name of CALL and SUB; where they are in `offset` and `length`.
+  AddResult Keep(const Statement& statement, uint16_t& offset, uint16_t& length);
   bool SameName(const ModuleStatement& statement, const ModuleStatement& other) const;
   // The SUB of this name in the module, or -1.
   int32_t SubNamed(const ModuleStatement& call) const;
