@@ -15,6 +15,7 @@ namespace {
 
 using tool::Text;
 
+// The listing, and the object module once the listing is written.
 uint8_t listing[12000];
 uint16_t listingLength;
 uint16_t listedLines;
@@ -86,13 +87,13 @@ Text ParenthesesError(const Text& line) {
   return Text();
 }
 
-// The module of the object file, smaller than the host's: the sources the
-// compiler reads are at most 2 KB a file.
-objects::ModuleStatement statements[384];
-uint8_t moduleData[3072];
-uint8_t moduleNames[512];
-objects::BasicModule module({statements, 384, moduleData, sizeof moduleData, moduleNames, sizeof moduleNames});
-uint8_t object[8192];
+// The module of the object file, much smaller than the host's: the sources
+// the compiler reads are at most 2 KB a file, and every byte here is
+// cleared at each start.
+objects::ModuleStatement statements[256];
+uint8_t moduleData[2048];
+uint8_t moduleNames[256];
+objects::BasicModule module({statements, 256, moduleData, sizeof moduleData, moduleNames, sizeof moduleNames});
 
 void ListError(const Text& message) {
   List("               ^\a ");
@@ -161,8 +162,8 @@ int main() {
   tool::Say(" error(s)\r\n");
   if (errorCount > 0) tool::Exit(2);
   Text objectName = WithExtension(objectField.IsEmpty() ? sourceField : objectField, ".OBJ");
-  uint32_t length = module.Write(source.Text(), object, sizeof object);
-  if (length == 0 || !tool::WriteFile(objectName, object, static_cast<uint16_t>(length))) {
+  uint32_t length = module.Write(source.Text(), listing, sizeof listing);
+  if (length == 0 || !tool::WriteFile(objectName, listing, static_cast<uint16_t>(length))) {
     tool::Say("Cannot write ");
     tool::Say(objectName);
     tool::SayLineEnd();

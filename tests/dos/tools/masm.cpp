@@ -7,8 +7,9 @@
 
 namespace {
 
-uint8_t names[1024];
-uint8_t object[4096];
+uint8_t names[256];
+// The source, and the object module once the source is read.
+uint8_t bytes[4096];
 
 }  // namespace
 
@@ -21,7 +22,6 @@ int main() {
   tool::Text base = tool::Field(name, '.', 0);
   tool::Text source = name;
   if (source.FindByte('.') == 0) source.Append(".ASM");
-  static uint8_t bytes[4096];
   uint16_t length = 0;
   if (!tool::ReadFile(source, bytes, sizeof bytes, length)) {
     tool::Say("Unable to open input file\r\n");
@@ -40,7 +40,7 @@ int main() {
   }
   if (failed) tool::Exit(7);
   base.Append(".OBJ");
-  uint32_t objectLength = module.Write(source.Text(), object, sizeof object);
-  if (objectLength == 0 || !tool::WriteFile(base, object, static_cast<uint16_t>(objectLength))) tool::Exit(7);
+  uint32_t objectLength = module.Write(source.Text(), bytes, sizeof bytes);
+  if (objectLength == 0 || !tool::WriteFile(base, bytes, static_cast<uint16_t>(objectLength))) tool::Exit(7);
   tool::Exit(0);
 }
