@@ -22,7 +22,7 @@ endforeach()
 # The object modules the stand-in compiler and assembler write, from the
 # same sources as the host's stand-ins.
 set(ZEL_DOS_OBJECT_WRITER)
-foreach(source object_records basic_statements basic_object assembler_object)
+foreach(source object_records segment_data basic_statements basic_code basic_object assembler_object)
   zel_dos_object(${CMAKE_CURRENT_LIST_DIR}/../tools/${source}.cpp tools ZEL_DOS_OBJECT_WRITER)
 endforeach()
 
