@@ -1,9 +1,10 @@
 // Stand-in BASIC compiler. Tail: SOURCE,OBJECT,LISTING,OPTIONS as the
 // driver gives it (an empty OBJECT field means SOURCE.OBJ). It lists the
-// source with its $INCLUDE files, and it finds errors of two kinds: a
-// statement whose parentheses do not balance ("Expected: )"), and a line
-// holding the marker BC-ERROR: followed by the message to give (for tests).
-// On success it writes the object file, an object module a DOS linker takes
+// source with its $INCLUDE files, and it finds these errors: a statement
+// whose parentheses do not balance ("Expected: )"), a line holding the
+// marker BC-ERROR: followed by the message to give (for tests), an $INCLUDE
+// file it cannot find, and a statement the object module cannot take (a
+// second SUB of a name, more than its segments hold). On success it writes the object file, an object module a DOS linker takes
 // (basic_object.h says what its code does); on errors, and when the
 // listing or the object cannot be written whole, it ends with
 // STANDIN_BC_STATUS (2 by default), and writes no object on errors. The
@@ -165,7 +166,8 @@ class ObjectModule {
 
   // The error the statement of the line gives, or "".
   std::string Add(const std::string& line) {
-    const char* error = objects::AddError(module_.Add(objects::ParseStatement(standin::LineBytes(line), standin::LineLength(line))));
+    objects::Statement statement = objects::ParseStatement(standin::LineBytes(line), standin::LineLength(line));
+    const char* error = objects::AddError(module_.Add(statement));
     return error != nullptr ? error : "";
   }
 

@@ -128,7 +128,7 @@ void ListFile(const Text& name, int depth) {
     } else if (!unbalanced.IsEmpty()) {
       ListError(unbalanced);
     } else if (const char* error = objects::AddError(module.Add(objects::ParseStatement(line.bytes, line.Length())))) {
-      ListError(error);
+      ListError(error);  // a statement the object module cannot take
     }
     Text include = IncludeName(line);
     if (!include.IsEmpty()) {
