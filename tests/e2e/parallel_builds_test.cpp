@@ -280,9 +280,15 @@ TEST(ParallelBuildsTest, ABadJobCountIsRefusedBeforeAnythingRuns) {
   for (const char* value : {"0", "-1", "abc", "8x", " 8", "65536", "99999999999999999999", "2.5"}) {
     SCOPED_TRACE(value);
     Outcome outcome = Build(project, value, false);
-    EXPECT_EQ(outcome.result.output,
-              "ZEL_JOBS: \"" + std::string(value) + "\" is not a number of tools to run at once (1 to 65535)\r\n");
+    std::string message = "ZEL_JOBS: \"" + std::string(value) + "\" is not a number of tools to run at once (1 to 65535)";
+    // Said as each host says why the DOS view cannot be set up.
+#ifdef _WIN32
+    EXPECT_EQ(outcome.result.output, message + "\r\n");
     EXPECT_EQ(outcome.result.errors, "");
+#else
+    EXPECT_EQ(outcome.result.output, "");
+    EXPECT_EQ(outcome.result.errors, "zel: " + message + "\n");
+#endif
     EXPECT_EQ(outcome.result.exitStatus, 16);
     EXPECT_EQ(outcome.tree.size(), 2u);  // the two sources alone
   }

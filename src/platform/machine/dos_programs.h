@@ -34,13 +34,10 @@ bool IsHostProgram(const DosName& path);
 uint16_t RunDosProgram(const DosName& path, const LineText& tail, uint16_t& completion);
 
 // Makes the machine now, unless it is made already: a child forked from
-// the driver to run a DOS program beside others then finds it ready, at no
+// the driver to run DOS programs beside others then finds it ready, at no
 // cost of its own. Nothing is said when it cannot be made: the program's
 // start says so.
 void PrepareDosMachine();
-
-// The name the machine's messages on standard error begin with ("zel").
-void SetDosMessagePrefix(const char* prefix);
 
 }  // namespace zel
 

@@ -12,6 +12,7 @@
 #include "platform/machine/dos_kernel.h"
 #include "platform/machine/dos_programs.h"
 #include "platform/program_services.h"
+#include "platform/standard_error.h"
 
 namespace zel {
 
@@ -23,7 +24,6 @@ struct Machine {
 };
 Machine* theMachine = nullptr;
 machine::DosKernel* running = nullptr;
-std::string prefix = "zel";
 
 void OnBreak(bool byCtrlC) {
   if (running != nullptr) running->RequestBreak(byCtrlC);
@@ -85,16 +85,11 @@ bool MakeMachine(std::string& error) {
 }
 
 void Say(const std::string& text) {
-  std::string line = prefix + ": " + text + "\n";
+  std::string line = std::string(MessagePrefix()) + ": " + text + "\n";
   WriteStandardError(line.data(), static_cast<uint16_t>(line.size()));
 }
 
 }  // namespace
-
-void SetDosMessagePrefix(const char* name) {
-  prefix = name;
-  machine::SetMessagePrefix(name);
-}
 
 void PrepareDosMachine() {
   std::string error;
