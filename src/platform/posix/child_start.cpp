@@ -81,7 +81,8 @@ int StartHostChild(const ChildStart& start, pid_t& child) {
   envp.push_back(nullptr);
 
   const char* path = start.hostPath.c_str();
-  const char* directory = start.directory.empty() ? nullptr : start.directory.c_str();
+  // Read by the child after vfork: kept in memory, not in a register.
+  const char* volatile directory = start.directory.empty() ? nullptr : start.directory.c_str();
   const int streams[3] = {start.input, start.output, start.errors};
   const sigset_t& toDefault = SignalsToDefaultInChild();
   sigset_t all, before;
