@@ -14,6 +14,8 @@
 #include <sys/stat.h>
 
 #include <map>
+#include <set>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -269,6 +271,57 @@ TEST(ParallelBuildsTest, EightJobsReadAsOneToolAtATime) {
       EXPECT_TRUE(object && made != good.end() && made->second == file.second)
           << file.first << " is left only by the build with 8 jobs";
     }
+  }
+}
+
+// Each tool beside others has TEMP and TMP of its own, one directory made
+// inside the driver's TEMP; none is left when the run has ended. One at a
+// time, the tools have the driver's.
+TEST(ParallelBuildsTest, EachToolBesideOthersHasATempOfItsOwn) {
+  TempDosDirectory dir;
+  dir.MakeDirectory("C/WORK");
+  dir.MakeDirectory("C/BIN");
+  dir.MakeDirectory("C/TMP");
+  dir.CopyIn(std::string(ZEL_TOOLS_DIR) + "/recorder", "C/BIN/BC.EXE");
+  for (const char* name : {"A", "B", "C"}) dir.WriteFile(std::string("C/WORK/") + name + ".BAS", "END\r\n");
+  std::string driversTemp;  // as a tool one at a time is given it
+  for (const char* jobs : {"1", "8"}) {
+    SCOPED_TRACE(std::string(jobs) + " jobs");
+    bool beside = std::string(jobs) == "8";
+    dir.WriteFile("record.txt", "");
+    ZelRun run;
+    run.directory = dir.Host("C/WORK");
+    run.arguments = {"A", "B", "C", "/C"};
+    run.environment = {{"ZEL_DRIVES", "C=" + dir.Host("C") + ";Z=/"},
+                       {"PATH", dir.Host("C/BIN")},
+                       {"COMSPEC", ""},
+                       {"ZEL_JOBS", jobs},
+                       {"TEMP", dir.Host("C/TMP")},
+                       {"TMP", dir.Host("C/TMP")},
+                       {"ZEL_RECORD", dir.Host("record.txt")},
+                       {"ZEL_RECORD_SCRATCH", "1"}};
+    ZelResult result = RunZel(run);
+    EXPECT_EQ(result.exitStatus, 0) << result.output;
+    std::set<std::string> temps;
+    std::istringstream record(dir.ReadFile("record.txt"));
+    for (std::string line; std::getline(record, line);) {
+      if (line.compare(0, 9, "scratch=[") != 0) continue;
+      std::string value = line.substr(9, line.find(']') - 9);
+      EXPECT_EQ(line, "scratch=[" + value + "] [" + value + "]");  // TEMP and TMP are one directory
+      temps.insert(value);
+      if (!beside) driversTemp = value;
+      if (beside) {
+        EXPECT_EQ(value.compare(0, driversTemp.size(), driversTemp), 0) << value;
+        EXPECT_EQ(value.size(), driversTemp.size() + 9) << value;  // a separator and ZJxxxxxx
+      }
+    }
+    EXPECT_EQ(temps.size(), beside ? 3u : 1u);
+    DIR* left = opendir(dir.Host("C/TMP").c_str());
+    ASSERT_NE(left, nullptr);
+    int entries = 0;
+    while (struct dirent* entry = readdir(left)) entries += entry->d_name[0] != '.';
+    closedir(left);
+    EXPECT_EQ(entries, 0);
   }
 }
 
