@@ -1,5 +1,6 @@
 #include "build_steps/metacommand_scan.h"
 
+#include "build_steps/tools_under_way.h"
 #include "flow/program_end.h"
 #include "launch/text_helpers.h"
 #include "platform/dos_services.h"
@@ -48,6 +49,7 @@ void OpenMetacommands(const NameText& fileName, MetacommandBlock& block) {
   if (OpenTextFile(scannedSource, fileName) != 0) {
     LineText message = "Can't read : ";
     message.Append(fileName);
+    FinishToolsUnderWay();  // the tools of the sources before it are shown first
     FatalFileError(message, ExpandPath(fileName));
   }
   block.ended = false;

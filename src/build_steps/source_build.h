@@ -17,6 +17,11 @@ void EnterSource(const SourceEntry& entry);
 // left as it is; any other extension ends the run with "Bad filename : ".
 void BuildSource(const SourceEntry& entry);
 
+// The directory to enter for a directory part: without its closing
+// backslash, but a drive's root ("D:\") with it, so that the root itself
+// is entered.
+DirectoryPart DirectoryToEnter(const DirectoryPart& directoryPart);
+
 // True when the object must be built again.
 bool IsOutOfDate(const DosName& objectName, const DosName& sourceName);
 

@@ -3,6 +3,7 @@
 
 #include "build_steps/link_step.h"
 #include "build_steps/source_build.h"
+#include "build_steps/tools_under_way.h"
 #include "common/driver_state.h"
 #include "driver/source_metacommands.h"
 #include "driver/usage.h"
@@ -35,6 +36,8 @@ void BuildAll() {
   for (int16_t i = 1; i <= driverState.sourceCount; ++i) {
     BuildEntry(SourceAt(i));
   }
+  // The link takes the objects of every tool still under way.
+  FinishToolsUnderWay();
   // Read only now: a source's options may have turned the link off.
   if (driverState.linkWanted) LinkProgram();
 }

@@ -2,6 +2,7 @@
 // then on standard error the editors' line and the hints that say why.
 #include "driver/missing_file.h"
 
+#include "build_steps/tools_under_way.h"
 #include "common/exit_codes.h"
 #include "common/lead_byte.h"
 #include "flow/program_end.h"
@@ -41,6 +42,7 @@ void NoteFileNameAsWritten(const NameText& writtenAs) { fileNameAsWritten = writ
 void FileNotFound(const NameText& name, const LineText& searchList) {
   LineText message = "Can't find : ";
   message.Append(name);
+  FinishToolsUnderWay();  // the tools of the sources before it are shown first
   ShowFatalMessage(message);
   WriteEditorLine(ExpandPath(name), message);
   if (!fileNameAsWritten.IsEmpty()) {

@@ -3,6 +3,7 @@
 
 #include "build_steps/include_dependencies.h"
 #include "build_steps/tool_runner.h"
+#include "build_steps/tools_under_way.h"
 #include "common/driver_state.h"
 #include "common/exit_codes.h"
 #include "driver/build_loop.h"
@@ -22,6 +23,7 @@ void StartDriverState() {
   driverState.linkWanted = true;
   driverState.checkDates = true;
   ForgetIncludeScans();
+  ForgetToolsUnderWay();
 }
 
 namespace {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -69,15 +70,19 @@ class BuildStepsTest : public ::testing::Test {
 
   std::string Read(const std::string& relative) const { return dir_.ReadFile(relative); }
   bool Exists(const std::string& relative) const { return dir_.Exists(relative); }
-  // The lines of the record that one tool wrote, joined.
+  // The lines of the record that one tool wrote, joined in sorted order:
+  // tools of several sources may run at once and record in any order.
   std::string Recorded(const std::string& tool, const std::string& field) const {
     std::istringstream record(Read("record.txt"));
     std::string line;
-    std::string out;
+    std::vector<std::string> lines;
     std::string prefix = tool + " " + field + "=";
     while (std::getline(record, line)) {
-      if (line.compare(0, prefix.size(), prefix) == 0) out += line.substr(prefix.size()) + "\n";
+      if (line.compare(0, prefix.size(), prefix) == 0) lines.push_back(line.substr(prefix.size()));
     }
+    std::sort(lines.begin(), lines.end());
+    std::string out;
+    for (const std::string& each : lines) out += each + "\n";
     return out;
   }
   void SetTime(const std::string& relative, long long secondsSinceEpoch) const {
@@ -257,7 +262,7 @@ TEST_F(BuildStepsTest, UsesAddsASourceBuiltInItsOwnDirectory) {
             CompiledOk("MAIN,,MAIN,/O ", "MAIN.BAS") + CompiledOk("UTIL,,UTIL,/O /E ", "UTIL.BAS") + linkedOk);
   EXPECT_EQ(result.exitStatus, 0);
   EXPECT_EQ(Recorded("BC", "cwd"),
-            ToolDirectory(dir_.Host("C/WORK")) + "\n" + ToolDirectory(dir_.Host("C/LIB")) + "\n");
+            ToolDirectory(dir_.Host("C/LIB")) + "\n" + ToolDirectory(dir_.Host("C/WORK")) + "\n");
   EXPECT_EQ(Read("response.txt"),
             Lines({"C:\\WORK\\MAIN +", "C:\\LIB\\UTIL", "C:\\WORK\\MAIN", "NUL", ";"}));
   EXPECT_TRUE(Exists("C/LIB/UTIL.OBJ"));
@@ -453,7 +458,7 @@ TEST_F(BuildStepsTest, SourceInADriveRootIsBuiltInThatRoot) {
   ZelResult result = Run({"D:\\WORK\\FIRST", "D:\\PROG"});
   EXPECT_EQ(result.exitStatus, 0) << result.output;
   EXPECT_EQ(Recorded("BC", "cwd"),
-            ToolDirectory(dir_.Host("D/WORK")) + "\n" + ToolDirectory(dir_.Host("D")) + "\n");
+            ToolDirectory(dir_.Host("D")) + "\n" + ToolDirectory(dir_.Host("D/WORK")) + "\n");
   EXPECT_TRUE(Exists("D/PROG.OBJ"));
   EXPECT_FALSE(Exists("D/PROG.LST"));
   EXPECT_EQ(Read("response.txt"), Lines({"D:\\WORK\\FIRST +", "D:\\PROG", "D:\\WORK\\FIRST", "NUL", ";"}));

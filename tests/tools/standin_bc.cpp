@@ -12,7 +12,7 @@
 // after the line it is about with a BEL before the message, messages longer
 // than a listing line going on in the next line from column 17, and a page
 // header (form feed, title, empty line) every STANDIN_PAGE_LINES lines (50
-// by default).
+// by default). STANDIN_SLOW makes it take its time (standin_support.h).
 #include <string>
 #include <vector>
 
@@ -196,6 +196,7 @@ int main(int argc, char** argv) {
   std::string objectField = Field(tail, 1);
   std::string object = WithExtension(objectField.empty() ? Field(tail, 0) : objectField, ".OBJ");
   std::string listingField = Field(tail, 2);
+  standin::SlowDownIfAsked(Field(tail, 0));
 
   standin::Say("Stand-in BASIC compiler (test tool of the Zelmor project)");
   std::string path = standin::FindInDirectory("", source);

@@ -2,7 +2,8 @@
 // the marker MASM-ERROR: is an error with the rest of the line as message;
 // with errors it writes no object and ends with STANDIN_MASM_STATUS (7 by
 // default), otherwise it writes NAME.OBJ, an object module a DOS linker
-// takes (assembler_object.h says what it holds).
+// takes (assembler_object.h says what it holds). STANDIN_SLOW makes it
+// take its time (standin_support.h).
 #include <string>
 #include <vector>
 
@@ -15,6 +16,7 @@ int main(int argc, char** argv) {
   std::string name = tail.substr(0, tail.find_first_of("; "));
   std::string source = name.find('.') == std::string::npos ? name + ".ASM" : name;
   std::string base = name.substr(0, name.find('.'));
+  standin::SlowDownIfAsked(base);
   standin::Say("Stand-in assembler (test tool of the Zelmor project)");
   std::string bytes;
   std::string path = standin::FindInDirectory("", source);

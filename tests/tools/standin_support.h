@@ -224,6 +224,26 @@ inline uint16_t LineLength(const std::string& line) {
   return static_cast<uint16_t>(line.size() < 0xFFFF ? line.size() : 0xFFFF);
 }
 
+// Takes its time when the source's name part is one of the blank-separated
+// names of STANDIN_SLOW: STANDIN_SLOW_MS milliseconds (200 by default), so
+// that tests can have tools of later sources end before earlier ones.
+inline void SlowDownIfAsked(const std::string& namePart) {
+  const char* names = getenv("STANDIN_SLOW");
+  if (names == nullptr) return;
+  std::stringstream list(names);
+  std::string name;
+  bool listed = false;
+  while (list >> name) listed = listed || Upper(name) == Upper(namePart);
+  if (!listed) return;
+  const char* ms = getenv("STANDIN_SLOW_MS");
+  int milliseconds = ms != nullptr ? atoi(ms) : 200;
+#ifdef _WIN32
+  Sleep(static_cast<DWORD>(milliseconds));
+#else
+  usleep(static_cast<useconds_t>(milliseconds) * 1000);
+#endif
+}
+
 inline int StatusFrom(const char* variable, int fallback) {
   const char* value = getenv(variable);
   return value != nullptr && value[0] != 0 ? atoi(value) : fallback;

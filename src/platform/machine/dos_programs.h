@@ -33,6 +33,12 @@ bool IsHostProgram(const DosName& path);
 // before when it returns, as after a host child.
 uint16_t RunDosProgram(const DosName& path, const LineText& tail, uint16_t& completion);
 
+// Makes the machine now, unless it is made already: a child forked from
+// the driver to run DOS programs beside others then finds it ready, at no
+// cost of its own. Nothing is said when it cannot be made: the program's
+// start says so.
+void PrepareDosMachine();
+
 }  // namespace zel
 
 #endif

@@ -1,7 +1,8 @@
 // The machine as the backends start it: one processor and one DOS for the
 // whole run of the driver, made when the first DOS program starts (the
 // processor's library costs some 15 ms to set up) and used again for every
-// program after it.
+// program after it. DOS programs that run beside one another each run in
+// a child forked from the driver, with its own copy of the machine.
 #include <memory>
 #include <string>
 
@@ -73,6 +74,16 @@ class KeptDirectories {
   DosName kept_[26];
 };
 
+bool MakeMachine(std::string& error) {
+  if (theMachine != nullptr) return true;
+  std::unique_ptr<machine::Cpu> cpu = machine::MakeCpu(error);
+  if (cpu == nullptr) return false;
+  theMachine = new Machine();
+  theMachine->dos.reset(new machine::DosKernel(*cpu));
+  theMachine->cpu = std::move(cpu);
+  return true;
+}
+
 void Say(const std::string& text) {
   std::string line = std::string(MessagePrefix()) + ": " + text + "\n";
   WriteStandardError(line.data(), static_cast<uint16_t>(line.size()));
@@ -80,22 +91,21 @@ void Say(const std::string& text) {
 
 }  // namespace
 
+void PrepareDosMachine() {
+  std::string error;
+  MakeMachine(error);  // a machine that cannot be made says so when a program starts
+}
+
 uint16_t RunDosProgram(const DosName& path, const LineText& tail, uint16_t& completion) {
   DosName full = ExpandPath(path);
   std::string fullPath(full.Text(), full.Length());
   completion = 0;
   if (running != nullptr) return dosNotEnoughMemory;  // the machine runs one program tree at a time
-  if (theMachine == nullptr) {
-    std::string error;
-    std::unique_ptr<machine::Cpu> cpu = machine::MakeCpu(error);
-    if (cpu == nullptr) {
-      Say(fullPath + " is a DOS program, and " + error);
-      completion = static_cast<uint16_t>(machine::endedByError << 8);
-      return dosOk;
-    }
-    theMachine = new Machine();
-    theMachine->dos.reset(new machine::DosKernel(*cpu));
-    theMachine->cpu = std::move(cpu);
+  std::string error;
+  if (!MakeMachine(error)) {
+    Say(fullPath + " is a DOS program, and " + error);
+    completion = static_cast<uint16_t>(machine::endedByError << 8);
+    return dosOk;
   }
   FlushStandardOutput();  // the driver's lines stand before the program's
   KeptDirectories directories;

@@ -10,6 +10,8 @@
 
 namespace zel {
 
+void PrepareDosMachine() {}
+
 uint16_t RunDosProgram(const DosName& path, const LineText&, uint16_t& completion) {
   DosName full = ExpandPath(path);
   std::string line = std::string(MessagePrefix()) + ": " + std::string(full.Text(), full.Length()) +

@@ -112,15 +112,36 @@ void IgnoreBrokenPipes();
 // and SIGHUP are passed on to the child; ChildStarted names the child, and
 // EndSignalWatch puts the actions back and gives the signal that came (0
 // when none did). A signal the driver was started to ignore stays ignored.
+// Children that run beside one another are watched alike: each is named
+// by ChildStarted and forgotten by ChildEnded, and SignalCaught gives the
+// signal that came so far. A child forked to run a DOS program puts back
+// the actions the driver had before the watch with ForgetSignalWatchInChild.
 void WatchSignalsForChild();
 void ChildStarted(pid_t child);
+void ChildEnded(pid_t child);
+int SignalCaught();
 int EndSignalWatch();
+void ForgetSignalWatchInChild();
 // The signals whose action the driver changed (SIGPIPE ignored, the ones
 // watched around a child caught): a child starts with their default
 // actions, and with all others as the driver was started.
 const sigset_t& SignalsToDefaultInChild();
 // The same set given to posix_spawn.
 void DefaultSignalsInChild(posix_spawnattr_t& attributes);
+
+// --- children beside one another --------------------------------------------
+// An empty directory for the TEMP and TMP of a tool that runs beside
+// others: in the driver's TEMP or TMP, or /tmp, where DOS can name it,
+// else in `toolDir` (the tool's own working directory). False when none
+// can be made.
+bool MakeJobDirectory(const std::string& toolDir, std::string& hostDir);
+// When the tool is done with it: left empty, it is kept for the next
+// tool; otherwise it is removed with everything in it, following no link.
+void ReleaseJobDirectory(const std::string& hostDir);
+// The kept ones removed, as the run ends.
+void RemoveIdleJobDirectories();
+// Stops every job that still runs and forgets them all, as the run ends.
+void DropAllJobs();
 
 // --- state of the run -------------------------------------------------------
 uint8_t CurrentDrive();
@@ -135,6 +156,9 @@ void ResetProcessState();
 void ForgetTranslations();
 // No directory listing kept, as at the start of a run.
 void ForgetListings();
+// The same in a child forked from the driver, which must leave alone the
+// notifications and watches it shares with the driver.
+void ForgetListingsInForkedChild();
 // Only the listings of directories unchanged for a while kept: called
 // whenever the driver creates or erases a file.
 void ForgetChangingListings();

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "e2e/posix/running_zel.h"
 #include "machine/e2e/machine_fixture.h"
 
 namespace zel {
@@ -122,6 +123,42 @@ TEST_F(MachineTest, AProgramThatNeverEndsStopsAtCtrlCOrTheEndOfTheRun) {
   Tool("../ZEL.EXE", "ZEL.EXE");
   EXPECT_EQ(StatusAfterSignal(dir_.Host("C"), {"ZEL.EXE", "PROG"}, SIGTERM, "C:\\BIN"), 16);
   EXPECT_FALSE(dir_.Exists("C/ZEL.$$$"));  // no link was started
+}
+
+// DOS tools beside one another, each in a worker of its own: Ctrl-C (the
+// terminal's, to the whole process group) or an end from the system (to
+// the driver, which hands it on) stops every one, and the run ends as one
+// tool at a time ends, with no process of it left.
+TEST_F(MachineTest, DosToolsBesideOneAnotherStopAtASignal) {
+  // Creates READY.TMP in its directory, then loops.
+  const string readyThenLoop(
+      "\xB4\x3C\x31\xC9\xBA\x0D\x01\xCD\x21"  // MOV AH,3Ch; XOR CX,CX; MOV DX,10Dh; INT 21h
+      "\xEB\xFE\x90\x90"                        // JMP $
+      "READY.TMP\0",                             // 10D
+      23);
+  dir_.MakeDirectory("C/BIN");
+  dir_.WriteFile("C/BIN/BC.COM", readyThenLoop);
+  const char* sources[] = {"A", "B", "C"};
+  for (const char* name : sources) {
+    dir_.MakeDirectory(std::string("C/") + name);
+    dir_.WriteFile(std::string("C/") + name + "/" + name + ".BAS", "END\r\n");
+  }
+  for (bool wholeGroup : {true, false}) {
+    SCOPED_TRACE(wholeGroup ? "Ctrl-C" : "terminate");
+    ZelRun run;
+    run.directory = dir_.Host("C");
+    run.arguments = {"A\\A", "B\\B", "C\\C"};
+    run.environment = {{"ZEL_DRIVES", "C=" + dir_.Host("C")}, {"PATH", "C:\\BIN"}, {"ZEL_JOBS", "8"}};
+    RunningZel zel(run);
+    for (const char* name : sources) ASSERT_TRUE(WaitForFile(dir_.Host(std::string("C/") + name + "/READY.TMP")));
+    kill(wholeGroup ? -zel.Pid() : zel.Pid(), wholeGroup ? SIGINT : SIGTERM);
+    ZelResult result = zel.Finish();
+    EXPECT_EQ(result.output, "BC A,,A,\r\n\r\n\r\nCan't read : A.LST\r\n");
+    EXPECT_EQ(result.errors, "");
+    EXPECT_EQ(result.exitStatus, 16);
+    EXPECT_NE(kill(-zel.Pid(), 0), 0) << "a process of the run is left";
+    for (const char* name : sources) remove(dir_.Host(std::string("C/") + name + "/READY.TMP").c_str());
+  }
 }
 
 // A program that hooks a vector gets the interrupt; one that chains to the
