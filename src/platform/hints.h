@@ -21,6 +21,10 @@ void HintFileNotFound(const NameText& name, const LineText& searchList);
 // option, and the rest of the name was taken for one.
 void HintSlashInFileName(const NameText& writtenAs);
 
+// A file name longer than the 79 bytes of a DOS name, refused: the name as
+// far as the driver kept it.
+void HintNameTooLong(const NameText& name);
+
 // A program that could not be started: where it was looked for, or why
 // the file `found` (empty: found nowhere) could not be run; `error` is the
 // DOS error of the start.

@@ -232,6 +232,45 @@ TEST_F(FaultInputsTest, PathsLongerThanDosAllowsAreNeverCut) {
   ExpectKeptFiles();
 }
 
+// A file name on the command line longer than DOS allows is refused, never
+// cut into the name of another file: a report cut to KEEP.TXT would empty
+// it, a source cut to PROG.BAS would be built and its listing erased.
+TEST_F(FaultInputsTest, FileNamesLongerThanDosAllowsAreRefused) {
+  std::string loop;
+  for (int i = 0; i < 14; ++i) loop += "\\A\\..";  // 70 bytes that name nothing more
+  Keep("C/WORK/KEEP.TXT", "kept\r\n");
+  Keep("C/WORK/PROG.BAS", "X = ' BC-ERROR: Expected: expression\r\n");
+  Keep("C/WORK/DDDDDDDD.BA", "PRINT 1\r\n");
+  const std::string reportKept = "KEEP.TXT" + loop;  // the first 78 bytes of the name
+  const std::string hint = " is longer than the 79 bytes a DOS name may have (it is shown as far as it was kept): "
+                           "DOS has no such name, and it is never cut into another one\n";
+  struct Case {
+    const char* what;
+    std::vector<std::string> arguments;
+    std::string output;
+    std::string shown;  // the name in the hint
+  } cases[] = {
+      {"a report", {"PROG", "/T" + reportKept + "\\..\\NEW.TXT"}, "\r\nCan't open : " + reportKept + "\r\n",
+       reportKept},
+      {"a source of 80 bytes", {"PROG.BAS" + loop + "\\."}, "\r\nCan't find : PROG.BAS" + loop + "\\.\r\n",
+       "PROG.BAS" + loop + "\\."},
+      {"a source", {"PROG.BAS" + loop + "\\..\\NEW.BAS"}, "\r\nCan't find : PROG.BAS" + loop + "\\.\r\n",
+       "PROG.BAS" + loop + "\\."},
+      // 76 bytes and ".BAS" cut to 79 would be DDDDDDDD.BA, as DOS shortens.
+      {"a source with .BAS added", {std::string(76, 'D')}, "\r\nCan't find : " + std::string(76, 'D') + ".BAS\r\n",
+       std::string(76, 'D') + ".BAS"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ZelResult result = Run(c.arguments);
+    EXPECT_EQ(result.output, c.output);
+    EXPECT_EQ(result.errors, "zel: the name " + c.shown + hint);
+    EXPECT_EQ(result.exitStatus, driverError);
+    EXPECT_EQ(Entries("C/WORK"), "A.OBJ\nB.OBJ\nDDDDDDDD.BA\nKEEP.TXT\nPROG.BAS\n");
+  }
+  ExpectKeptFiles();
+}
+
 // File dates that DOS cannot stamp (before 1980, after 2107) count as its
 // first and last stamps: an edited source dated past 2107 is newer than
 // its object, and an object dated so is newer than every source.

@@ -110,6 +110,9 @@ TEST_F(HintsTest, CannotExecute) {
        "zel: BC was looked for as BC.COM, BC.EXE and BC.BAT in C:\\WORK, then along PATH (C:\\BATCH\\X); the host "
        "PATH directories " + dir_.Host("BIN") + "/long_directory" +
            " have names DOS cannot hold; COMSPEC names no command interpreter to pass it to\n"},
+      {"a PATH of only colons", {{"PATH", ":::"}},
+       "zel: BC was looked for as BC.COM, BC.EXE and BC.BAT in C:\\WORK, and PATH is empty; COMSPEC names no "
+       "command interpreter to pass it to\n"},
       {"not executable", {{"PATH", dir_.Host("NOEXEC")}},
        "zel: C:\\NOEXEC\\BC.EXE (" + dir_.Host("NOEXEC/BC.EXE") +
            ") could not be started: the host does not let it run (is it executable?)\n"},

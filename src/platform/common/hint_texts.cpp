@@ -66,6 +66,11 @@ std::string ProgramNotFoundText(const std::string& program, const std::string& f
   return text + afterSearch + "; " + interpreter;
 }
 
+std::string NameTooLongText(const std::string& name) {
+  return "the name " + name + " is longer than the 79 bytes a DOS name may have (it is shown as far as it was "
+         "kept): DOS has no such name, and it is never cut into another one";
+}
+
 std::vector<std::string> PlacesLookedIn(const std::string& wanted, const std::string& searchList,
                                         std::string& last) {
   size_t end = wanted.find_last_of("\\:");

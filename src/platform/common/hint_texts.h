@@ -33,6 +33,10 @@ std::string SlashHintText(const std::string& writtenAs, const std::string& backs
 std::vector<std::string> PlacesLookedIn(const std::string& wanted, const std::string& searchList,
                                         std::string& last);
 
+// For a name refused as longer than DOS allows: the name, as far as it was
+// kept, and why it was not cut.
+std::string NameTooLongText(const std::string& name);
+
 // The name with every slash made a backslash.
 std::string WithBackslashes(const std::string& name);
 

@@ -6,6 +6,7 @@ namespace zel {
 
 void HintFileNotFound(const NameText&, const LineText&) {}
 void HintSlashInFileName(const NameText&) {}
+void HintNameTooLong(const NameText&) {}
 void HintCannotExecute(const NameText&, const DosName&, uint16_t) {}
 
 }  // namespace zel

@@ -143,6 +143,7 @@ void TemporaryCall(DosKernel& dos) {
     char base[9];
     snprintf(base, sizeof base, "%08X", (seed + ++counter * 40503u) & 0xFFFFFFFFu);
     std::string path = directory + base;
+    if (path.size() > maxDosPath) return dos.Fail(dosPathNotFound);  // never a name cut from it
     OpenFile file;
     uint16_t error = Create(DosName(path.c_str()), static_cast<uint8_t>(dos.Get(Register::cx)), true, file);
     if (error == dosFileExists) continue;
@@ -360,6 +361,9 @@ void TimeCall(DosKernel& dos) {
     return dos.Succeed();
   }
   uint32_t stamp = static_cast<uint32_t>(dos.Get(Register::dx)) << 16 | dos.Get(Register::cx);
+  // Setting the time changes the file: only through a handle open for
+  // writing, which only a file inside the drives gets.
+  if ((file->mode & 0x07) == accessRead) return dos.Fail(dosAccessDenied);
   if (file->kind == FileKind::file) {
     uint16_t error = SetHandleStamp(file->host, stamp);
     if (error != dosOk) return dos.Fail(error);

@@ -64,6 +64,8 @@ void HintSlashInFileName(const NameText& writtenAs) {
   host::WriteHintLine(host::SlashHintText(name, host::WithBackslashes(name)));
 }
 
+void HintNameTooLong(const NameText& name) { host::WriteHintLine(host::NameTooLongText(host::Text(name))); }
+
 void HintCannotExecute(const NameText& program, const DosName& found, uint16_t error) {
   std::string file = host::Text(found);
   std::string text = host::ProgramNotFoundText(host::Text(program), file, std::string());
