@@ -45,9 +45,16 @@ uint16_t OpenFileHandle(const DosName& name, uint8_t access, int32_t& handle);
 // can still write.
 uint16_t CreateFileHandle(const DosName& name, uint8_t attributes, bool onlyNew, int32_t& handle);
 
-// Moves the position: origin 0 the start, 1 the position, 2 the end. The
-// new position is given; one before the start is refused.
+// Moves the position: origin 0 the start (the offset unsigned), 1 the
+// position, 2 the end. The new position is given, within DOS's 32 bits (a
+// sum past 4 GB wraps, as on DOS); one before the start is refused.
 uint16_t SeekHandle(int32_t handle, int32_t offset, uint8_t origin, uint32_t& position);
+// The bytes a write at the handle's position can add before the file would
+// pass the largest size DOS has (FFFFFFFFh bytes).
+uint32_t RoomBelowLargestFile(int32_t handle);
+// True when a write since the last call failed at the host's limit on file
+// sizes (ulimit -f), which fails a write as a full disk does.
+bool TakeFileSizeLimitMet();
 // Cuts or extends the file to the current position (DOS's write of no
 // bytes).
 uint16_t TruncateHandle(int32_t handle);

@@ -3,6 +3,7 @@
 // a configuration that is a directory, listings that end inside an include
 // or nest includes without end.
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <random>
 #include <string>
@@ -350,6 +351,47 @@ TEST_F(FaultInputsTest, AConfigurationThatCannotBeReadIsNoConfiguration) {
   EXPECT_EQ(result.exitStatus, driverError);
   chmod(dir_.Host("C/SUB/ZEL.CFG").c_str(), 0644);
   ExpectKeptFiles();
+}
+
+// The driver reads only plain files: a source, an include met by the date
+// check, ZEL.CFG or a listing that is a link to a host device (which would
+// be read for ever) is refused as a FIFO is, with the same message.
+TEST_F(FaultInputsTest, InputsThatAreNoPlainFilesAreRefusedAsFifosAre) {
+  struct Case {
+    const char* what;
+    const char* entry;  // made a FIFO, then a link to /dev/zero
+    bool faultyCompiler;
+    std::string output;
+    int status;
+  } cases[] = {
+      {"the source", "PROG.BAS", false, "\r\nCan't read : PROG.BAS\r\n", driverError},
+      {"an include of the date check", "DEFS.BI", false, "", 0},
+      {"the configuration", "ZEL.CFG", false, "", 0},
+      {"the listing", "PROG.LST", true, bcFailed + "Can't read : PROG.LST\r\n", driverError},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (bool fifo : {true, false}) {
+      SCOPED_TRACE(fifo ? "FIFO" : "link to /dev/zero");
+      if (c.faultyCompiler) UseFaultyCompiler();
+      dir_.WriteFile("C/WORK/PROG.BAS", "' $INCLUDE: 'DEFS.BI'\r\nPRINT 1\r\n");
+      dir_.WriteFile("C/WORK/DEFS.BI", "CONST A = 1\r\n");
+      remove(dir_.Host("C/WORK/PROG.OBJ").c_str());
+      if (!c.faultyCompiler) dir_.WriteFile("C/WORK/PROG.OBJ", "ZELOBJ PROG\n");  // newer than the source
+      ASSERT_TRUE(dir_.SetModificationTime("C/WORK/PROG.BAS", 1700000000));
+      ASSERT_TRUE(dir_.SetModificationTime("C/WORK/DEFS.BI", 1700000000));
+      std::string entry = dir_.Host("C/WORK/" + std::string(c.entry));
+      remove(entry.c_str());
+      ASSERT_EQ(fifo ? mkfifo(entry.c_str(), 0644) : symlink("/dev/zero", entry.c_str()), 0);
+      ZelResult result = Run({"PROG", "/C"});
+      // An include that cannot be read makes the source out of date.
+      std::string output = c.output.empty() && std::string(c.entry) == "DEFS.BI" ? CompiledOk("PROG") : c.output;
+      EXPECT_EQ(result.output, output);
+      EXPECT_EQ(result.exitStatus, c.status);
+      remove(entry.c_str());
+      dir_.CopyIn(ZEL_TOOLS_DIR "/standin_bc", "C/BIN/BC.EXE");
+    }
+  }
 }
 
 TEST_F(FaultInputsTest, AListingThatEndsInsideAnIncludedFile) {

@@ -219,9 +219,17 @@ void DosKernel::RequestBreak(bool byCtrlC) {
   cpu.Stop();
 }
 
+void DosKernel::NoteFileSizeLimitMet() {
+  if (!processes_.empty()) Current().metFileSizeLimit = true;
+}
+
 void DosKernel::EndProgram(uint8_t code, uint8_t how) {
   if (processes_.empty()) return;
   Process ending = processes_.back();
+  if (ending.metFileSizeLimit) {
+    Report("wrote past the host's limit on file sizes (ulimit -f), so its end counts as abnormal");
+    if (how == endedNormally) how = endedByError;
+  }
   uint16_t psp = ending.psp;
   currentPsp = psp;
   uint16_t count = memory.Word(psp, 0x32);

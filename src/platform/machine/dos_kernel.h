@@ -58,6 +58,9 @@ struct Process {
   uint16_t resumeFlags;     // the parent's flags after its EXEC
   FarAddress parentDta;     // the parent's transfer area, given back at the end
   KeptRegisters parentRegisters;
+  // A write of the program met the host's limit on file sizes: a host
+  // program would have been ended by it, so this one's end is abnormal.
+  bool metFileSizeLimit = false;
 };
 
 // A search of find-first kept for find-next: the transfer area holds its
@@ -143,6 +146,8 @@ class DosKernel : public InterruptSink {
   void NotProvided(uint8_t interrupt);
   // Says why a program ends, "zel: C:\X.EXE " and the reason.
   void Report(const std::string& reason);
+  // A write of the running program failed at the host's file-size limit.
+  void NoteFileSizeLimitMet();
 
   // Starts a child of the running program (4B00h): 0, or the DOS error for
   // the caller. `block` is the EXEC parameter block.

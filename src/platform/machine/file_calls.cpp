@@ -442,15 +442,24 @@ uint16_t WriteThroughHandle(DosKernel& dos, uint16_t handle, const uint8_t* byte
       return dosOk;
     case FileKind::console: host = StandardOutputHandle(); break;
     case FileKind::consoleErrors: host = dos.errorOutput; break;
-    case FileKind::file: host = file->host; file->written = true; break;
+    case FileKind::file:
+      host = file->host;
+      file->written = true;
+      // No file grows past the largest DOS has: as on a full disk, what
+      // fits is written.
+      if (RoomBelowLargestFile(host) < count) count = static_cast<uint16_t>(RoomBelowLargestFile(host));
+      break;
   }
   while (written < count) {
     uint16_t part = 0;
     uint16_t error = WriteHandle(host, bytes + written, static_cast<uint16_t>(count - written), part);
+    // The disk is full (or the host's file-size limit met): what fitted is
+    // written, with no error, as on DOS.
+    if (error == dosDiskFull || (error == dosOk && part == 0)) break;
     if (error != dosOk) return written > 0 ? dosOk : error;
-    if (part == 0) break;  // the disk is full: fewer bytes, no error, as on DOS
     written = static_cast<uint16_t>(written + part);
   }
+  if (file->kind == FileKind::file && TakeFileSizeLimitMet()) dos.NoteFileSizeLimitMet();
   return dosOk;
 }
 

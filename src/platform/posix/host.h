@@ -103,6 +103,10 @@ void LockStartDirectory(const std::string& dosDirectory);
 // ignored already): output to a pipe whose reader is gone fails its write,
 // and the driver says so.
 void IgnoreBrokenPipes();
+// SIGXFSZ ignored in the same way: a write past the host's limit on file
+// sizes (ulimit -f) fails as on a full disk. DOS programs write from inside
+// the driver, so the signal would end the driver itself.
+void IgnoreFileSizeLimit();
 // Around a child: from before it starts, SIGINT and SIGQUIT (which a
 // terminal sends the child as well) leave the driver waiting, and SIGTERM
 // and SIGHUP are passed on to the child; ChildStarted names the child, and

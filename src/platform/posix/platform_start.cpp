@@ -14,6 +14,7 @@ namespace zel {
 bool StartPlatform(int argc, char** argv) {
   std::string error;
   host::IgnoreBrokenPipes();
+  host::IgnoreFileSizeLimit();
   if (host::StartHost(argc, argv, error)) {
     NameText start = CurrentDirectory();
     host::LockStartDirectory(std::string(start.Text(), start.Length()));
