@@ -67,6 +67,14 @@ uint32_t HandleSize(int32_t handle);
 // True when a read of the handle would give a byte now, without waiting.
 bool InputWaiting(int32_t handle);
 
+// Takes the execute permissions from a file a DOS program writes or cuts
+// (renamed and created files lose them in RenameEntry and
+// CreateFileHandle): no DOS program makes a host program.
+void ClearExecuteBits(int32_t handle);
+// True when a DOS program may start the host program of this name: only
+// one that the user's setting names the place of (ZEL_HOST_EXEC on POSIX).
+bool DosProgramsMayStart(const DosName& path);
+
 uint16_t RenameEntry(const DosName& from, const DosName& to);
 uint16_t MakeDirectory(const DosName& name);
 uint16_t RemoveDirectory(const DosName& name);

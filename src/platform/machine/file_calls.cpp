@@ -53,6 +53,12 @@ bool DeviceOfName(const DosName& name, FileKind& kind, std::string& device) {
   return named && DirectoryExists(name, static_cast<uint16_t>(start - 1));
 }
 
+// A file written or cut by a program: no host program any more.
+void MarkWritten(OpenFile& file) {
+  if (!file.written) ClearExecuteBits(file.host);
+  file.written = true;
+}
+
 // Binds a new entry to a free handle: the handle in AX, or error 4.
 void GiveHandle(DosKernel& dos, const OpenFile& file) {
   uint8_t entry = dos.files.Add(file);
@@ -217,7 +223,7 @@ void WriteCall(DosKernel& dos) {
     if (file->kind == FileKind::file) {
       uint16_t error = TruncateHandle(file->host);
       if (error != dosOk) return dos.Fail(error);
-      file->written = true;
+      MarkWritten(*file);
     }
     dos.Set(Register::ax, 0);
     return dos.Succeed();
@@ -444,7 +450,7 @@ uint16_t WriteThroughHandle(DosKernel& dos, uint16_t handle, const uint8_t* byte
     case FileKind::consoleErrors: host = dos.errorOutput; break;
     case FileKind::file:
       host = file->host;
-      file->written = true;
+      MarkWritten(*file);
       // No file grows past the largest DOS has: as on a full disk, what
       // fits is written.
       if (RoomBelowLargestFile(host) < count) count = static_cast<uint16_t>(RoomBelowLargestFile(host));

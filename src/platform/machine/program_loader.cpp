@@ -322,8 +322,16 @@ uint16_t DosKernel::StartChild(const DosName& path, uint32_t block) {
   uint8_t tail128[128];
   memory.Read(tailAddress.Linear(), tail128, 128);
   if (IsHostProgram(path)) {
-    // A host program: started by the platform as the driver starts one,
-    // with the tail's text up to its CR.
+    // A host program runs with the user's rights, out of reach of the DOS
+    // view: a DOS program starts only those the user let it start.
+    if (!DosProgramsMayStart(path)) {
+      DosName full = ExpandPath(path);
+      Report("cannot start " + std::string(full.Text(), full.Length()) +
+             ": it is a host program, and DOS programs start only those in the directories of ZEL_HOST_EXEC");
+      return dosAccessDenied;
+    }
+    // Started by the platform as the driver starts one, with the tail's
+    // text up to its CR.
     LineText text;
     for (uint8_t i = 0; i < tail128[0] && i < 126 && tail128[1 + i] != '\r'; ++i) text.AppendByte(tail128[1 + i]);
     ExecuteProgram(path, text);

@@ -87,6 +87,10 @@ uint16_t CreatePlainFile(const std::string& hostPath, int access, bool onlyNew, 
 // lies outside the mapped drives or it is neither a plain file nor a link.
 uint16_t CheckErasable(const Resolved& where);
 
+// Takes the execute permissions from the plain file at a host path (a link
+// is left alone), as from every file a DOS program changes.
+void ClearExecuteBitsAt(const std::string& hostPath);
+
 // Maps an errno value to a DOS error code.
 uint16_t DosErrorOf(int error);
 

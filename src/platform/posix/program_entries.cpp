@@ -188,6 +188,7 @@ uint16_t RenameEntry(const DosName& from, const DosName& to) {
   }
   host::ForgetChangingListings();
   if (rename(source.hostPath.c_str(), newPath.c_str()) != 0) return host::DosErrorOf(errno);
+  host::ClearExecuteBitsAt(newPath);  // no host program moved to where it could be started
   return dosOk;
 }
 

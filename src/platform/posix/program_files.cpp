@@ -72,6 +72,7 @@ uint16_t CreateFileHandle(const DosName& name, uint8_t attributes, bool onlyNew,
   int fd = -1;
   uint16_t error = host::CreatePlainFile(target, O_RDWR, onlyNew, fd);
   if (error != dosOk) return error;
+  ClearExecuteBits(fd);  // a host program emptied in place is one no more
   // The handle keeps its write access; the attribute holds for later opens.
   if ((attributes & attrReadOnly) != 0) {
     struct stat info;
