@@ -114,6 +114,10 @@ DosClock LocalClock();
 // itself.
 void WatchBreaks(void (*onStop)(bool byCtrlC));
 void StopWatchingBreaks();
+// Waits until the handle can be read (or written) without waiting, or
+// `stop` is set (by `onStop`, from a signal handler): false for a stop. A
+// stop that comes just before the wait is seen too.
+bool WaitForHandle(int32_t handle, bool forWriting, const volatile bool& stop);
 
 // The environment as a DOS program gets it: NAME=VALUE strings with the
 // values in DOS form (PATH, LIB, INCLUDE, COMSPEC, TEMP and TMP translated

@@ -207,6 +207,7 @@ void ReadCall(DosKernel& dos) {
   std::vector<uint8_t> bytes(count);
   uint16_t got = 0;
   uint16_t error = ReadThroughHandle(dos, dos.Get(Register::bx), bytes.data(), count, got);
+  if (error == callGivenUp) return;
   if (error != dosOk) return dos.Fail(error);
   dos.memory.Write(dos.At(Register::ds, Register::dx), bytes.data(), got);
   dos.Set(Register::ax, got);
@@ -232,6 +233,7 @@ void WriteCall(DosKernel& dos) {
   dos.memory.Read(dos.At(Register::ds, Register::dx), bytes.data(), count);
   uint16_t written = 0;
   uint16_t error = WriteThroughHandle(dos, handle, bytes.data(), count, written);
+  if (error == callGivenUp) return;
   if (error != dosOk) return dos.Fail(error);
   dos.Set(Register::ax, written);
   dos.Succeed();
@@ -421,7 +423,9 @@ uint16_t ReadThroughHandle(DosKernel& dos, uint16_t handle, uint8_t* bytes, uint
     case FileKind::null:
       return dosOk;
     case FileKind::console: case FileKind::consoleErrors:
-      return count == 0 ? dosOk : ReadHandle(StandardInputHandle(), bytes, count, got);
+      if (count == 0) return dosOk;
+      if (!dos.WaitForConsole(StandardInputHandle(), false)) return callGivenUp;
+      return ReadHandle(StandardInputHandle(), bytes, count, got);
     case FileKind::file:
       break;
   }
@@ -457,6 +461,7 @@ uint16_t WriteThroughHandle(DosKernel& dos, uint16_t handle, const uint8_t* byte
       break;
   }
   while (written < count) {
+    if (file->IsDevice() && !dos.WaitForConsole(host, true)) return callGivenUp;
     uint16_t part = 0;
     uint16_t error = WriteHandle(host, bytes + written, static_cast<uint16_t>(count - written), part);
     // The disk is full (or the host's file-size limit met): what fitted is

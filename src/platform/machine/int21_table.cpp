@@ -71,7 +71,9 @@ void DosCall(DosKernel& dos) {
   Service service = table.services[function];
   if (service == nullptr) return dos.NotProvided(0x21);
   if (!NamesFit(dos, function)) return dos.Fail(dosPathNotFound);
+  if (dos.BreakBeforeCall(function)) return;
   service(dos);
+  dos.BreakAfterCall();
 }
 
 }  // namespace machine

@@ -106,7 +106,13 @@ uint16_t RunDosProgram(const DosName& path, const LineText& tail, uint16_t& comp
   KeptDirectories directories;
   BreakWatch breaks(*theMachine->dos);
   std::string text(tail.Text(), tail.Length() > 126 ? 126 : tail.Length());
-  return theMachine->dos->RunProgram(fullPath, text, completion);
+  uint16_t error = theMachine->dos->RunProgram(fullPath, text, completion);
+  // As after a host child: a run that Ctrl-C reached does not go on, even
+  // when the program kept the Ctrl-C to itself and ended well.
+  if (error == dosOk && completion == 0 && theMachine->dos->CtrlCSeen()) {
+    completion = static_cast<uint16_t>(machine::endedByCtrlC << 8);
+  }
+  return error;
 }
 
 }  // namespace zel

@@ -250,6 +250,14 @@ void DosKernel::ResetMachine() {
   switchCharacter = '/';
   finished_ = false;
   breakRequested_ = false;
+  endRun_ = false;
+  ctrlCs_ = 0;
+  ctrlCsTaken_ = 0;
+  ctrlCSeen_ = false;
+  ctrlCPending_ = false;
+  checkingCall_ = false;
+  callGivenUp_ = false;
+  breakCall_.active = false;
   memory.Publish();
 }
 
@@ -260,14 +268,10 @@ uint16_t DosKernel::RunProgram(const std::string& path, const std::string& tail,
     RunResult result = cpu.Run(*this);
     if (finished_) break;
     if (breakRequested_) {
-      breakRequested_ = false;
-      // Ctrl-C ends the program it reaches, as on DOS; a signal that ends
-      // the run ends every program of it.
-      do {
-        EndProgram(0, breakByCtrlC_ ? endedByCtrlC : endedByError);
-      } while (!breakByCtrlC_ && !finished_);
+      TakeSignals();
       continue;
     }
+    if (result.end == RunEnd::stopped) continue;  // a signal that a service took stopped it
     ReportFault(result);
     EndProgram(0, endedByError);
   }

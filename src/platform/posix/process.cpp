@@ -90,6 +90,15 @@ uint16_t StoppedOrCompletion(int stopSignal, int status) {
   return stopSignal == SIGINT ? 0x0100 : 0x0200;
 }
 
+// A stop signal that came while the child ran reaches the handler the
+// driver had for it before: the DOS machine's, when a DOS program started
+// the child, so that the run it was meant for ends too.
+void PassOnStop(int stopSignal) {
+  struct sigaction action;
+  if (stopSignal == 0 || sigaction(stopSignal, nullptr, &action) != 0) return;
+  if (action.sa_handler != SIG_DFL && action.sa_handler != SIG_IGN) raise(stopSignal);
+}
+
 }  // namespace
 
 void ExecuteProgram(const DosName& path, const LineText& tail) {
@@ -159,7 +168,9 @@ void ExecuteProgram(const DosName& path, const LineText& tail) {
       return;
     }
   }
-  childExitCode = StoppedOrCompletion(host::EndSignalWatch(), status);
+  int stopSignal = host::EndSignalWatch();
+  childExitCode = StoppedOrCompletion(stopSignal, status);
+  PassOnStop(stopSignal);
 }
 
 uint16_t ChildExitCode() { return childExitCode; }

@@ -2,7 +2,10 @@
 // caught and handed on, so that the machine ends the program as the signal
 // ends a host child (Ctrl-C and quit from the terminal, an end or hang-up
 // from the system), and the driver goes on to report it. The driver's own
-// actions come back afterwards.
+// actions come back afterwards. A wait of the machine for its console
+// (a program reading standard input that stays open) ends at such a signal.
+#include <errno.h>
+#include <poll.h>
 #include <signal.h>
 
 #include "platform/program_services.h"
@@ -16,7 +19,9 @@ struct sigaction previous[sizeof watched / sizeof watched[0]];
 void (*handler)(bool) = nullptr;
 
 void OnSignal(int number) {
+  int savedErrno = errno;
   if (handler != nullptr) handler(number == SIGINT || number == SIGQUIT);
+  errno = savedErrno;
 }
 
 }  // namespace
@@ -27,6 +32,28 @@ void WatchBreaks(void (*onStop)(bool byCtrlC)) {
   action.sa_handler = OnSignal;
   sigemptyset(&action.sa_mask);
   for (size_t i = 0; i < sizeof watched / sizeof watched[0]; ++i) sigaction(watched[i], &action, &previous[i]);
+}
+
+bool WaitForHandle(int32_t handle, bool forWriting, const volatile bool& stop) {
+  if (stop) return false;
+  struct pollfd wanted = {handle, static_cast<short>(forWriting ? POLLOUT : POLLIN), 0};
+  if (poll(&wanted, 1, 0) != 0) return true;  // ready, or failed as the call itself will
+  // The watched signals are held back between the look at `stop` and the
+  // wait, which lets them in: one that comes in between ends the wait.
+  sigset_t held, before;
+  sigemptyset(&held);
+  for (int number : watched) sigaddset(&held, number);
+  sigprocmask(SIG_BLOCK, &held, &before);
+  bool ready = false;
+  while (!stop) {
+    int got = ppoll(&wanted, 1, nullptr, &before);
+    if (got > 0 || (got < 0 && errno != EINTR)) {
+      ready = true;
+      break;
+    }
+  }
+  sigprocmask(SIG_SETMASK, &before, nullptr);
+  return ready;
 }
 
 void StopWatchingBreaks() {
