@@ -37,7 +37,10 @@ void WatchBreaks(void (*onStop)(bool byCtrlC)) {
 bool WaitForHandle(int32_t handle, bool forWriting, const volatile bool& stop) {
   if (stop) return false;
   struct pollfd wanted = {handle, static_cast<short>(forWriting ? POLLOUT : POLLIN), 0};
-  if (poll(&wanted, 1, 0) != 0) return true;  // ready, or failed as the call itself will
+  int now = poll(&wanted, 1, 0);
+  // Ready, or failed as the call itself will; a signal in the look (EINTR)
+  // is seen below.
+  if (now > 0 || (now < 0 && errno != EINTR)) return true;
   // The watched signals are held back between the look at `stop` and the
   // wait, which lets them in: one that comes in between ends the wait.
   sigset_t held, before;
