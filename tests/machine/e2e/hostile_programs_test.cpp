@@ -327,7 +327,8 @@ TEST_F(HostileTest, CtrlCGoesToTheProgramsOwnHandlerAsDosCallsIt) {
 }
 
 // The everyday case: a tool of zel's prompting for input that never comes.
-// Ctrl-C, SIGTERM and SIGHUP end the run as they end it for a host tool.
+// Ctrl-C, SIGTERM and SIGHUP end the run as they end it for a host tool,
+// and the object of the compile is removed.
 TEST_F(HostileTest, ZelEndsTheRunOfAToolThatWaitsForInput) {
   Hostile("WAITER");
   dir_.MakeDirectory("C/BIN");
@@ -335,11 +336,14 @@ TEST_F(HostileTest, ZelEndsTheRunOfAToolThatWaitsForInput) {
   dir_.WriteFile("C/PROG.BAS", "END\r\n");
   for (int number : {SIGINT, SIGTERM, SIGHUP}) {
     SCOPED_TRACE(strsignal(number));
+    dir_.WriteFile("C/PROG.OBJ", "an object older than its source");
+    dir_.SetModificationTime("C/PROG.OBJ", outsideTime);
     Waiting waiting(RunOf({"PROG"}, ZEL_BINARY, {{"PATH", "C:\\BIN"}}));
     waiting.Signal(number);
     ZelResult result = waiting.Finish();
     EXPECT_EQ(result.output.substr(0, 27), "BC PROG,,PROG,\r\n\r\nwaiting\r\n");
     EXPECT_EQ(result.exitStatus, 16);
+    EXPECT_FALSE(dir_.Exists("C/PROG.OBJ"));
   }
 }
 
