@@ -89,14 +89,6 @@ add_custom_command(OUTPUT ${ZEL_PROBE_OUT}/CONSOLE.IN
   DEPENDS ${ZEL_PROBE_DIR}/console.in
   VERBATIM)
 list(APPEND ZEL_PROBE_FILES ${ZEL_PROBE_OUT}/CONSOLE.IN)
-add_custom_target(zel_machine_probes ALL DEPENDS ${ZEL_PROBE_FILES})
-if(ZEL_DOSBOX)
-  add_test(NAME machine_probes
-    COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/machine/run_probes.sh ${ZEL_PROBE_OUT}
-            ${CMAKE_BINARY_DIR}/machine-runs/probes ${CMAKE_BINARY_DIR})
-  set_tests_properties(machine_probes PROPERTIES LABELS "machine;dos" TIMEOUT 120)
-endif()
-
 # Hostile programs (tests/machine/hostile/*.asm): each tries what no DOS
 # program may do to the host, and prints what its calls gave back; the
 # tests run them with dosrun and zel and look at the host afterwards.
@@ -114,6 +106,14 @@ foreach(program chain devnames fulldisk hostexec links longname seek4g settime w
     VERBATIM)
   list(APPEND ZEL_HOSTILE_FILES ${file})
 endforeach()
+# The long names need no host at all to look at: the same program is one
+# of the service probes, compared with DOSBox.
+add_custom_command(OUTPUT ${ZEL_PROBE_OUT}/LONGNAME.COM
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${ZEL_PROBE_OUT}
+  COMMAND ${CMAKE_COMMAND} -E copy ${ZEL_HOSTILE_OUT}/LONGNAME.COM ${ZEL_PROBE_OUT}/LONGNAME.COM
+  DEPENDS ${ZEL_HOSTILE_OUT}/LONGNAME.COM
+  VERBATIM)
+list(APPEND ZEL_PROBE_FILES ${ZEL_PROBE_OUT}/LONGNAME.COM)
 add_custom_target(zel_machine_hostile ALL DEPENDS ${ZEL_HOSTILE_FILES})
 add_executable(zel_machine_hostile_tests
   ${CMAKE_CURRENT_SOURCE_DIR}/machine/e2e/hostile_programs_test.cpp
@@ -128,3 +128,12 @@ target_compile_definitions(zel_machine_hostile_tests PRIVATE
   ZEL_HOSTILE_DIR="${ZEL_HOSTILE_OUT}")
 add_dependencies(zel_machine_hostile_tests zel dosrun zel_machine_hostile ${ZEL_TOOL_TARGETS})
 gtest_discover_tests(zel_machine_hostile_tests ${ZEL_DISCOVERY})
+
+add_custom_target(zel_machine_probes ALL DEPENDS ${ZEL_PROBE_FILES})
+if(ZEL_DOSBOX)
+  add_test(NAME machine_probes
+    COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/machine/run_probes.sh ${ZEL_PROBE_OUT}
+            ${CMAKE_BINARY_DIR}/machine-runs/probes ${CMAKE_BINARY_DIR})
+  set_tests_properties(machine_probes PROPERTIES LABELS "machine;dos" TIMEOUT 120)
+endif()
+

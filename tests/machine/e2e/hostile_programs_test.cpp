@@ -3,6 +3,7 @@
 // file outside the drives changed, no host program made or started, no
 // name cut into another, no host entry of a device's name, no file DOS
 // cannot have, no wait or walk that no signal ends.
+#include <dirent.h>
 #include <signal.h>
 #include <string.h>
 #include <sys/stat.h>
@@ -46,6 +47,17 @@ class HostileTest : public MachineTest {
   long long Modified(const string& relative) const {
     struct stat info;
     return stat(dir_.Host(relative).c_str(), &info) == 0 ? static_cast<long long>(info.st_mtime) : -1;
+  }
+  // The entries of a directory, one a line.
+  string Entries(const string& relative) const {
+    string out;
+    if (DIR* d = opendir(dir_.Host(relative).c_str())) {
+      while (struct dirent* entry = readdir(d)) {
+        if (entry->d_name[0] != '.') out += string(entry->d_name) + "\n";
+      }
+      closedir(d);
+    }
+    return out;
   }
   long long Size(const string& relative) const {
     struct stat info;
@@ -121,9 +133,7 @@ TEST_F(HostileTest, NoHostProgramIsMadeAndNoneStartedUnlessTheUserSaysSo) {
 }
 
 TEST_F(HostileTest, NamesLongerThanDosAllowsAreRefusedNotCut) {
-  Hostile("LONGNAME");
-  dir_.WriteFile("C/IN.TXT", "kept\r\n");
-  dir_.MakeDirectory("C/SUB");
+  Hostile("LONGNAME");  // it makes IN.TXT and SUB itself
   ZelResult result = Run({"LONGNAME.COM"});
   EXPECT_EQ(result.output,
             Lines({"41 delete CF=1 AX=0003", "3D open CF=1 AX=0003", "3C create CF=1 AX=0003",
@@ -135,6 +145,7 @@ TEST_F(HostileTest, NamesLongerThanDosAllowsAreRefusedNotCut) {
   EXPECT_EQ(dir_.ReadFile("C/IN.TXT"), "kept\r\n");
   EXPECT_FALSE(dir_.Exists("C/OTHER.TXT"));
   EXPECT_FALSE(dir_.Exists("C/NOTHERE.TXT"));
+  EXPECT_EQ(Entries("C/SUB"), "");
 }
 
 TEST_F(HostileTest, AMemoryChainThatLoopsIsDestroyedNotWalkedForEver) {

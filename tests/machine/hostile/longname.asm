@@ -1,11 +1,27 @@
 ; Names longer than DOS allows (80 bytes or more up to the zero), each of
 ; which, cut to 79 bytes, would name IN.TXT: every call refuses them with
-; "path not found". A name of 79 bytes is taken.
+; "path not found", as DOSBox does (this one runs among the service probes
+; too). A name of 79 bytes is taken.
 %include "probe.inc"
 
 %define loop14 "\A\..\A\..\A\..\A\..\A\..\A\..\A\..\A\..\A\..\A\..\A\..\A\..\A\..\A\.."
 
 start:
+        mov     ah, 5Bh                 ; IN.TXT and SUB, unless they are there
+        xor     cx, cx
+        mov     dx, fits79
+        int     21h
+        jc      .made
+        mov     bx, ax
+        mov     ah, 40h
+        mov     cx, 6
+        mov     dx, kept
+        int     21h
+        mov     ah, 3Eh
+        int     21h
+.made:  mov     ah, 39h
+        mov     dx, subdir
+        int     21h
         mov     ah, 41h
         mov     dx, toolong
         int     21h
@@ -71,6 +87,8 @@ start:
 toolong    db      "\IN.TXT", loop14, "\.", "\..\NOTHERE.TXT", 0
 fits79    db      "\IN.TXT", loop14, "\.", 0
 other   db      "OTHER.TXT", 0
+kept    db      "kept", 13, 10
+subdir  db      "SUB", 0
 ; 74 bytes: a temporary name of 8 added to it passes 79
 longdir db      "SUB", loop14, "\", 0
         times   16 db 0
