@@ -2,11 +2,10 @@
 
 #include "build_steps/file_removal.h"
 #include "build_steps/include_dependencies.h"
-#include "build_steps/metacommand_scan.h"
 #include "build_steps/tool_runner.h"
 #include "common/driver_state.h"
 #include "common/exit_codes.h"
-#include "driver/program_end.h"
+#include "flow/program_end.h"
 #include "platform/dos_services.h"
 #include "platform/text_file.h"
 
@@ -39,8 +38,6 @@ DirectoryPart DirectoryToEnter(const DirectoryPart& directoryPart) {
 }
 
 void BuildBasicSource(const SourceEntry& entry) {
-  OptionSet savedOptions = driverState.compileOptions;
-  ScanMetacommands(WithExtension(entry.namePart, ".BAS"));
   if (driverState.compileOptions.Contains("/A ")) {
     driverState.linkWanted = false;
     driverState.checkDates = false;
@@ -59,7 +56,6 @@ void BuildBasicSource(const SourceEntry& entry) {
     // The listing stays when one was asked for.
     if (!driverState.compileOptions.Contains("/A")) DeleteIfExists(WithExtension(entry.namePart, ".LST"));
   }
-  driverState.compileOptions = savedOptions;
 }
 
 void BuildAssemblerSource(const SourceEntry& entry) {
@@ -72,15 +68,17 @@ void BuildAssemblerSource(const SourceEntry& entry) {
 
 }  // namespace
 
-void BuildSource(SourceEntry entry) {
+void EnterSource(const SourceEntry& entry) {
   if (driverState.exeBase.IsEmpty()) {
     driverState.exeBase = entry.directoryPart;
     driverState.exeBase.Append(entry.namePart);
   }
-  // A failure to enter the directory is not reported; the steps below then
-  // run wherever the driver stands.
+  // A failure to enter the directory is not reported; the steps after it
+  // then run wherever the driver stands.
   ChangeDirectory(DirectoryToEnter(entry.directoryPart));
+}
 
+void BuildSource(const SourceEntry& entry) {
   const ExtensionPart& ext = entry.extensionPart;
   if (ext.Equals(".BAS")) {
     BuildBasicSource(entry);

@@ -3,7 +3,7 @@
 #include "build_steps/file_removal.h"
 #include "common/driver_state.h"
 #include "common/exit_codes.h"
-#include "driver/program_end.h"
+#include "flow/program_end.h"
 #include "launch/process_launch.h"
 #include "launch/program_search.h"
 #include "platform/dos_services.h"

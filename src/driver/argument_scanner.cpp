@@ -7,7 +7,7 @@
 #include "driver/next_token.h"
 #include "driver/option_sets.h"
 #include "driver/missing_file.h"
-#include "driver/program_end.h"
+#include "flow/program_end.h"
 #include "driver/source_table.h"
 #include "launch/text_helpers.h"
 #include "platform/dos_services.h"

@@ -3,7 +3,8 @@
 #include "driver/missing_file.h"
 
 #include "common/exit_codes.h"
-#include "driver/program_end.h"
+#include "common/lead_byte.h"
+#include "flow/program_end.h"
 #include "platform/dos_services.h"
 #include "platform/hints.h"
 #include "report/editor_lines.h"
@@ -14,6 +15,25 @@ namespace {
 
 NameText fileNameAsWritten;
 
+// True when the name holds a dot only before its last component: a source
+// named so got no .BAS ("..\WORK\PROG").
+bool DotBeforeLastComponent(const NameText& name) {
+  bool dotBefore = false;
+  bool dotInLast = false;
+  for (uint16_t i = 1; i <= name.Length(); ++i) {
+    uint8_t byte = name.At(i);
+    if (IsLeadByte(byte)) {
+      ++i;  // the byte after a lead byte is no separator
+    } else if (byte == '\\' || byte == ':') {
+      dotBefore = dotBefore || dotInLast;
+      dotInLast = false;
+    } else if (byte == '.') {
+      dotInLast = true;
+    }
+  }
+  return dotBefore && !dotInLast;
+}
+
 }  // namespace
 
 void NoteFileNameAsWritten(const NameText& writtenAs) { fileNameAsWritten = writtenAs; }
@@ -23,8 +43,15 @@ void FileNotFound(const NameText& name, const LineText& searchList) {
   message.Append(name);
   ShowFatalMessage(message);
   WriteEditorLine(ExpandPath(name), message);
-  if (!fileNameAsWritten.IsEmpty()) HintSlashInFileName(fileNameAsWritten);
-  HintFileNotFound(name, searchList);
+  if (!fileNameAsWritten.IsEmpty()) {
+    HintSlashInFileName(fileNameAsWritten, true);
+  } else if (name.FindByte('/') != 0) {
+    HintSlashInFileName(name, false);
+  } else if (DotBeforeLastComponent(name)) {
+    HintNoExtensionAdded(name);
+  } else {
+    HintFileNotFound(name, searchList);
+  }
   EndRun(haltDriverError);
 }
 

@@ -8,8 +8,9 @@
 #include "driver/build_loop.h"
 #include "driver/command_line.h"
 #include "driver/config_file.h"
-#include "driver/program_end.h"
+#include "flow/program_end.h"
 #include "platform/dos_services.h"
+#include "report/editor_lines.h"
 #include "report/include_stack.h"
 
 namespace zel {
@@ -45,6 +46,7 @@ void ResetOptionState() {
 
 void RunDriver() {
   StartReportModule();
+  CheckReportForm();
   StartDriverState();
   ReadConfigFile();
   ScanCommandLine();

@@ -5,7 +5,7 @@
 #include "common/driver_state.h"
 #include "common/exit_codes.h"
 #include "driver/missing_file.h"
-#include "driver/program_end.h"
+#include "flow/program_end.h"
 #include "platform/dos_services.h"
 
 namespace zel {

@@ -210,6 +210,33 @@ TEST_F(BuildStepsTest, RunStepHandsOnTheProgramsStatus) {
   EXPECT_EQ(result.exitStatus, 3);
 }
 
+// The program the stand-in linker makes runs the statements of all its
+// objects in their order, a CALL running a SUB of any of them, up to the
+// first END; a routine of no stand-in object does nothing.
+TEST_F(BuildStepsTest, RunStepRunsTheSubsCalledAndStopsAtTheFirstEnd) {
+  dir_.WriteFile("C/WORK/PROG.BAS", Lines({"' $USES SECOND.BAS UTIL.ASM", "PRINT \"main\"", "CALL Second",
+                                           "CALL Util", "CALL Local", "SUB Local", "PRINT \"local\"", "END SUB"}));
+  dir_.WriteFile("C/WORK/SECOND.BAS",
+                 Lines({"PRINT \"module level\"", "END 4", "SUB Second STATIC", "PRINT \"second\"", "END SUB",
+                        "PRINT \"after the end\"", "END 5"}));
+  dir_.WriteFile("C/WORK/UTIL.ASM", Lines({"Util PROC FAR", "ret", "Util ENDP"}));
+  ZelResult result = Run({"PROG", "/RUN"});
+  EXPECT_EQ(result.output.substr(result.output.find("C:\\WORK\\PROG \r\n")),
+            Lines({"C:\\WORK\\PROG ", "main", "second", "local", "module level"}));
+  EXPECT_EQ(result.exitStatus, 4);
+}
+
+// An object that starts as an object module but is cut short is no object
+// the stand-in linker takes.
+TEST_F(BuildStepsTest, TheLinkerRefusesACutObjectModule) {
+  dir_.WriteFile("C/WORK/PROG.BAS", "PRINT \"x\"\r\n");
+  dir_.WriteFile("C/WORK/CUT.OBJ", std::string("\x80\x07\x00\x05PROG", 8));
+  ZelResult result = Run({"PROG", "CUT.OBJ"});
+  EXPECT_EQ(result.output, CompiledOk("PROG,,PROG,", "PROG.BAS") + "LINK @ZEL.$$$\r\n" + linkBanner +
+                               "Invalid object module C:\\WORK\\CUT.OBJ\r\n");
+  EXPECT_EQ(result.exitStatus, 2);
+}
+
 TEST_F(BuildStepsTest, CompileOnlyStillRunsWhateverProgramExists) {
   dir_.WriteFile("C/WORK/PROG.BAS", "PRINT \"old program\"\r\n");
   ASSERT_EQ(Run({"PROG"}).exitStatus, 0);

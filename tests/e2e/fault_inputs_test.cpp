@@ -224,9 +224,11 @@ TEST_F(FaultInputsTest, PathsLongerThanDosAllowsAreNeverCut) {
     const std::string start = DeepDosPath(c.length, 'S');
     dir_.MakeDirectory(HostOf(start));
     result = Run({}, {}, HostOf(start));
-    EXPECT_EQ(result.output, c.started ? std::string(usageText)
-                                       : "The working directory " + dir_.Host(HostOf(start)) + " is " + start +
-                                             " to DOS, longer than the 66 bytes DOS allows (see ZEL_DRIVES)\r\n");
+    EXPECT_EQ(result.output, c.started ? std::string(usageText) : std::string());
+    if (!c.started) {
+      EXPECT_EQ(result.errors, "zel: The working directory " + dir_.Host(HostOf(start)) + " is " + start +
+                                   " to DOS, longer than the 66 bytes DOS allows (see ZEL_DRIVES)\n");
+    }
     EXPECT_EQ(result.exitStatus, driverError);
     EXPECT_EQ(Entries(HostOf(start)), "");
   }

@@ -30,13 +30,15 @@ if(TARGET zel_dos_tools)
     ${CMAKE_CURRENT_SOURCE_DIR}/machine/e2e/dosrun_test.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/machine/e2e/machine_faults_test.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/machine/e2e/machine_fixture.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/machine/e2e/standins_with_real_tools_test.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/e2e/zel_runner.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/e2e/posix/zel_runner_host.cpp)
   target_include_directories(zel_machine_e2e_tests PRIVATE ${CMAKE_SOURCE_DIR}/src ${CMAKE_CURRENT_SOURCE_DIR})
   target_link_libraries(zel_machine_e2e_tests PRIVATE ${ZEL_GTEST_MAIN})
   target_compile_definitions(zel_machine_e2e_tests PRIVATE
     ZEL_BINARY="$<TARGET_FILE:zel>" DOSRUN_BINARY="$<TARGET_FILE:dosrun>"
-    ZEL_TOOLS_DIR="${CMAKE_BINARY_DIR}/tools" ZEL_DOS_TOOLS_DIR="${ZEL_DOS_DIR}/tools")
+    ZEL_TOOLS_DIR="${CMAKE_BINARY_DIR}/tools" ZEL_DOS_TOOLS_DIR="${ZEL_DOS_DIR}/tools"
+    ZEL_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
   add_dependencies(zel_machine_e2e_tests zel dosrun zel_dos_tools ${ZEL_TOOL_TARGETS})
   gtest_discover_tests(zel_machine_e2e_tests ${ZEL_DISCOVERY})
 endif()
@@ -52,7 +54,7 @@ if(TARGET zel_dos_tools)
       add_test(NAME machine_${mode}_${name}
         COMMAND bash ${CMAKE_SOURCE_DIR}/tests/dos/run_batch.sh ${batch} ${ZEL_DOS_DIR}
                 ${CMAKE_BINARY_DIR}/machine-runs/${mode}-${name} ${mode} ${CMAKE_BINARY_DIR})
-      set_tests_properties(machine_${mode}_${name} PROPERTIES LABELS machine TIMEOUT 120)
+      set_tests_properties(machine_${mode}_${name} PROPERTIES SKIP_RETURN_CODE 77 LABELS machine TIMEOUT 120)
     endforeach()
   endforeach()
 endif()

@@ -213,6 +213,21 @@ inline bool WriteProgram(const std::string& path, const std::string& records) {
   return true;
 }
 
+// The bytes of an object module (basic_object.h, assembler_object.h): its
+// length is asked first, then it is written.
+template <typename Module>
+std::string ObjectBytes(Module& module, const std::string& name) {
+  std::string bytes(module.Write(name.c_str(), nullptr, 0), '\0');
+  module.Write(name.c_str(), reinterpret_cast<uint8_t*>(&bytes[0]), static_cast<uint32_t>(bytes.size()));
+  return bytes;
+}
+
+// A line as the freestanding parts take it: its bytes, at most 64 KB.
+inline const uint8_t* LineBytes(const std::string& line) { return reinterpret_cast<const uint8_t*>(line.data()); }
+inline uint16_t LineLength(const std::string& line) {
+  return static_cast<uint16_t>(line.size() < 0xFFFF ? line.size() : 0xFFFF);
+}
+
 inline int StatusFrom(const char* variable, int fallback) {
   const char* value = getenv(variable);
   return value != nullptr && value[0] != 0 ? atoi(value) : fallback;

@@ -6,6 +6,7 @@
 
 #include "platform/dos_services.h"
 #include "platform/file_handles.h"
+#include "platform/standard_error.h"
 #include "platform/machine/memory_layout.h"
 #include "platform/machine/services.h"
 
@@ -13,8 +14,6 @@ namespace zel {
 namespace machine {
 
 namespace {
-
-std::string messagePrefix = "zel";
 
 std::string Hex(uint16_t value) {
   char text[8];
@@ -33,8 +32,6 @@ uint32_t DefaultVector(uint8_t number) {
 }
 
 }  // namespace
-
-void SetMessagePrefix(const char* prefix) { messagePrefix = prefix; }
 
 DosKernel::DosKernel(Cpu& processor)
     : cpu(processor), memory(processor), arena(memory), errorOutput(StandardErrorHandle()) {}
@@ -168,7 +165,7 @@ bool DosKernel::BindHandle(uint8_t entry, uint16_t& handle) {
 }
 
 void DosKernel::Report(const std::string& reason) {
-  std::string line = messagePrefix + ": " + (processes_.empty() ? std::string("?") : Current().path) + " " +
+  std::string line = std::string(MessagePrefix()) + ": " + (processes_.empty() ? std::string("?") : Current().path) + " " +
                      reason + "\n";
   uint16_t written = 0;
   WriteHandle(errorOutput, reinterpret_cast<const uint8_t*>(line.data()), static_cast<uint16_t>(line.size()),

@@ -192,7 +192,8 @@ class DosKernel : public InterruptSink {
   void SetFlag(uint16_t bit, bool on);
   void Serve(uint8_t number);
   void ResetMachine();
-  // Loads a program into fresh memory: its PSP, environment and image.
+  // Loads a program into fresh memory: its PSP, environment and image. A
+  // file that cannot be loaded leaves loadFault_ saying what is wrong.
   uint16_t Load(const DosName& path, const std::vector<uint8_t>& environment, const uint8_t* tail128,
                 const uint8_t* firstFcb, const uint8_t* secondFcb, uint16_t parentPsp, uint16_t& psp);
   void Finish(uint16_t completion);
@@ -211,6 +212,7 @@ class DosKernel : public InterruptSink {
   bool throughFrame_ = false;  // the call came through the ROM handler's frame
   bool finished_ = false;
   uint16_t completion_ = 0;
+  std::string loadFault_;
 
   volatile bool breakRequested_ = false;  // a signal came that is not taken yet
   volatile bool endRun_ = false;          // SIGTERM or SIGHUP
@@ -230,10 +232,6 @@ class DosKernel : public InterruptSink {
 
 // DOS's own text for an error code ("Insufficient memory" for 8).
 std::string DosErrorText(uint16_t error);
-
-// The prefix of the machine's messages: "zel", or the name of the command
-// that runs a single program.
-void SetMessagePrefix(const char* prefix);
 
 }  // namespace machine
 }  // namespace zel

@@ -33,9 +33,6 @@ bool IsHostProgram(const DosName& path);
 // before when it returns, as after a host child.
 uint16_t RunDosProgram(const DosName& path, const LineText& tail, uint16_t& completion);
 
-// The name the machine's messages on standard error begin with ("zel").
-void SetDosMessagePrefix(const char* prefix);
-
 }  // namespace zel
 
 #endif

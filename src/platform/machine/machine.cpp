@@ -11,6 +11,7 @@
 #include "platform/machine/dos_kernel.h"
 #include "platform/machine/dos_programs.h"
 #include "platform/program_services.h"
+#include "platform/standard_error.h"
 
 namespace zel {
 
@@ -22,7 +23,6 @@ struct Machine {
 };
 Machine* theMachine = nullptr;
 machine::DosKernel* running = nullptr;
-std::string prefix = "zel";
 
 void OnBreak(bool byCtrlC) {
   if (running != nullptr) running->RequestBreak(byCtrlC);
@@ -74,16 +74,11 @@ class KeptDirectories {
 };
 
 void Say(const std::string& text) {
-  std::string line = prefix + ": " + text + "\n";
+  std::string line = std::string(MessagePrefix()) + ": " + text + "\n";
   WriteStandardError(line.data(), static_cast<uint16_t>(line.size()));
 }
 
 }  // namespace
-
-void SetDosMessagePrefix(const char* name) {
-  prefix = name;
-  machine::SetMessagePrefix(name);
-}
 
 uint16_t RunDosProgram(const DosName& path, const LineText& tail, uint16_t& completion) {
   DosName full = ExpandPath(path);

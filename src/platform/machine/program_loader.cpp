@@ -82,11 +82,15 @@ uint16_t ReadProgramFile(const DosName& path, std::vector<uint8_t>& bytes) {
 uint16_t DosKernel::Load(const DosName& path, const std::vector<uint8_t>& environment, const uint8_t* tail128,
                          const uint8_t* firstFcb, const uint8_t* secondFcb, uint16_t parentPsp, uint16_t& psp) {
   std::vector<uint8_t> file;
+  loadFault_.clear();
   uint16_t error = ReadProgramFile(path, file);
   if (error != dosOk) return error;
   ProgramImage image;
   error = ReadProgramImage(file.data(), file.size(), image);
-  if (error != dosOk) return error;
+  if (error != dosOk) {
+    loadFault_ = image.fault;
+    return error;
+  }
 
   uint16_t largest = 0;
   uint16_t environmentSegment =
@@ -110,6 +114,8 @@ uint16_t DosKernel::Load(const DosName& path, const std::vector<uint8_t>& enviro
   }
   if (segment == 0) {
     arena.Free(environmentSegment);
+    loadFault_ = "it needs " + std::to_string((need * 16 + 1023) / 1024) + " KB, and " +
+                 std::to_string((static_cast<uint32_t>(largest) * 16) / 1024) + " KB are free";
     return error == dosOk ? dosNotEnoughMemory : error;
   }
   psp = segment;
@@ -307,7 +313,8 @@ uint16_t DosKernel::Start(const std::string& path, const std::string& tail) {
     // file itself is worth saying.
     if (error == dosBadFormat || error == dosNotEnoughMemory || error == dosArenaTrashed) {
       processes_.push_back(Process{0, path, 0, dta, KeptRegisters{}});
-      Report(std::string("cannot be loaded: ") + DosErrorText(error));
+      Report(std::string("cannot be loaded: ") + DosErrorText(error) +
+             (loadFault_.empty() ? std::string() : " (" + loadFault_ + ")"));
       processes_.clear();
     }
     return error;

@@ -30,6 +30,10 @@ bool WithinDrives(const std::string& realPath);
 // A host path (absolute) as a DOS path, when the view can name it; when the
 // path exists, the DOS name must also lead back to the same file.
 bool DosPathOfHost(const std::string& hostPath, std::string& dosPath);
+// Why the view cannot name a host path (absolute), said so that it follows
+// the path: "lies on none of the DOS drives (C: is /srv/dos)", "has no DOS
+// name: ...".
+std::string WhyNotInView(const std::string& hostPath);
 
 // --- resolution ---------------------------------------------------------------
 struct Resolved {

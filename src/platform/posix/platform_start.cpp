@@ -7,7 +7,7 @@
 
 #include "platform/dos_services.h"
 #include "platform/posix/host.h"
-#include "platform/text_file.h"
+#include "platform/standard_error.h"
 
 namespace zel {
 
@@ -20,8 +20,9 @@ bool StartPlatform(int argc, char** argv) {
     host::LockStartDirectory(std::string(start.Text(), start.Length()));
     return true;
   }
-  WriteConsole(error.c_str());
-  WriteConsoleLineEnd();
+  StartMessageLine();
+  WriteErrorText(error.c_str());
+  EndErrorLine();
   return false;
 }
 

@@ -5,11 +5,11 @@
 #include <unistd.h>
 
 #include <fcntl.h>
+#include <poll.h>
 
 #include <chrono>
 #include <regex>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "e2e/posix/running_zel.h"
@@ -28,7 +28,7 @@ const string unprovidedInterrupt("\x31\xC0\xCD\x33", 4);        // XOR AX,AX; IN
 const string invalidOpcode("\x90\x0F\x0B", 3);                  // NOP; UD2
 const string divideByZero("\x31\xC9\xF7\xF1", 4);               // XOR CX,CX; DIV CX
 const string romWrite("\xB8\x00\xF0\x8E\xD8\xA2\x10\x00", 8);   // MOV AX,F000h; MOV DS,AX; MOV [10h],AL
-const string neverEnds("\xEB\xFE", 2);                          // JMP $
+const string neverEnds("\xB4\x02\xB2\x21\xCD\x21\xEB\xFE", 8);  // MOV AH,2; MOV DL,'!'; INT 21h; JMP $
 
 TEST_F(MachineTest, BrokenProgramsEndWithAMessageAndStatus16) {
   struct Case {
@@ -38,13 +38,14 @@ TEST_F(MachineTest, BrokenProgramsEndWithAMessageAndStatus16) {
     const char* message;  // a pattern for standard error
   } cases[] = {
       {"a truncated header", "BAD.EXE", string("MZ\x10\x00\x01\x00", 6),
-       "dosrun: C:\\\\BAD\\.EXE cannot be loaded: Invalid format\n"
+       "dosrun: C:\\\\BAD\\.EXE cannot be loaded: Invalid format \\(the file ends inside its \\.EXE header\\)\n"
        "dosrun: Can't Execute : BAD\\.EXE\n"},
       {"a relocation past the image", "BAD.EXE", ExeFile(string(16, '\x90'), 0x10, 0, {{0x0100, 0}}),
-       "dosrun: C:\\\\BAD\\.EXE cannot be loaded: Invalid format\n"
+       "dosrun: C:\\\\BAD\\.EXE cannot be loaded: Invalid format \\(a relocation points past the image\\)\n"
        "dosrun: Can't Execute : BAD\\.EXE\n"},
       {"a program too large for memory", "BAD.EXE", ExeFile(string("\xCD\x20", 2), 0xFF00),
-       "dosrun: C:\\\\BAD\\.EXE cannot be loaded: Insufficient memory\n"
+       "dosrun: C:\\\\BAD\\.EXE cannot be loaded: Insufficient memory \\(it needs 1021 KB, and [0-9]+ KB are "
+       "free\\)\n"
        "dosrun: Can't Execute : BAD\\.EXE\n"},
       {"a jump into nowhere", "BAD.COM", jumpIntoNowhere,
        "dosrun: C:\\\\BAD\\.COM jumped to C000:0000, where there is no memory\n"},
@@ -71,10 +72,14 @@ TEST_F(MachineTest, BrokenProgramsEndWithAMessageAndStatus16) {
   }
 }
 
-// Starts dosrun with these arguments, sends it a signal after 300 ms and
-// gives its exit status (-1 when a signal ended it).
+// Starts dosrun with these arguments, sends it a signal once the program
+// runs (it writes "!" first) and gives its exit status (-1 when a signal
+// ended it). Waiting for the mark, not for a time, keeps a loaded machine
+// from sending the signal before the program started.
 int StatusAfterSignal(const std::string& directory, const std::vector<std::string>& arguments, int signal,
                       const std::string& path = "") {
+  int output[2];
+  if (pipe(output) != 0) return -3;
   pid_t child = fork();
   if (child == 0) {
     if (chdir(directory.c_str()) != 0) _exit(126);
@@ -82,14 +87,22 @@ int StatusAfterSignal(const std::string& directory, const std::vector<std::strin
     if (!path.empty()) setenv("PATH", path.c_str(), 1);
     int null = open("/dev/null", O_RDWR);
     dup2(null, 0);
-    dup2(null, 1);
+    dup2(output[1], 1);
+    close(output[0]);
     std::vector<char*> argv = {const_cast<char*>(DOSRUN_BINARY)};
     for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
     argv.push_back(nullptr);
     execv(DOSRUN_BINARY, argv.data());
     _exit(127);
   }
-  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  close(output[1]);
+  auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  char byte = 0;
+  while (byte != '!' && std::chrono::steady_clock::now() < giveUp) {
+    struct pollfd ready = {output[0], POLLIN, 0};
+    if (poll(&ready, 1, 100) == 1 && read(output[0], &byte, 1) != 1) break;  // the end of its output
+  }
+  close(output[0]);
   int status = 0;
   if (waitpid(child, &status, WNOHANG) != 0) return -2;  // ended before the signal
   kill(child, signal);
@@ -189,6 +202,19 @@ TEST_F(MachineTest, AFaultingToolFailsTheBuildWith16) {
   EXPECT_EQ(dos.output, host.output);
   EXPECT_EQ(dos.errors, "dosrun: C:\\BIN\\BC.COM called INT 21h AX=7303h, which is not provided\n");
   EXPECT_EQ(dos.exitStatus, 16);
+}
+
+// A tool the machine cannot load: one line says what is wrong with the
+// file, after the console's "Can't Execute".
+TEST_F(MachineTest, AToolThatCannotBeLoadedIsSaidOnce) {
+  dir_.MakeDirectory("C/BIN");
+  dir_.WriteFile("C/PROG.BAS", "END\r\n");
+  dir_.WriteFile("C/BIN/BC.EXE", string("MZ\x10\x00\x01\x00", 6));
+  ZelResult result = Run({"PROG"}, ZEL_BINARY, {{"PATH", "C:\\BIN"}});
+  EXPECT_EQ(result.output, "BC PROG,,PROG,\r\n\r\n\r\nCan't Execute : BC\r\n");
+  EXPECT_EQ(result.errors,
+            "zel: C:\\BIN\\BC.EXE cannot be loaded: Invalid format (the file ends inside its .EXE header)\n");
+  EXPECT_EQ(result.exitStatus, 16);
 }
 
 }  // namespace
