@@ -7,6 +7,8 @@
 #include <errno.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "platform/program_services.h"
 
@@ -18,6 +20,20 @@ constexpr int watched[] = {SIGINT, SIGQUIT, SIGTERM, SIGHUP};
 struct sigaction previous[sizeof watched / sizeof watched[0]];
 void (*handler)(bool) = nullptr;
 
+// Whether a read or write of the standard handles (0-2) can wait at all:
+// a pipe, a socket or a terminal can, a file or /dev/null cannot. Known
+// once per watch, so that the console calls of a program writing to a file
+// cost no look each.
+int standardMayWait[3] = {-1, -1, -1};
+
+bool MayWait(int32_t handle) {
+  if (handle >= 0 && handle < 3 && standardMayWait[handle] >= 0) return standardMayWait[handle] != 0;
+  struct stat info;
+  bool may = fstat(handle, &info) != 0 || S_ISFIFO(info.st_mode) || S_ISSOCK(info.st_mode) || isatty(handle);
+  if (handle >= 0 && handle < 3) standardMayWait[handle] = may ? 1 : 0;
+  return may;
+}
+
 void OnSignal(int number) {
   int savedErrno = errno;
   if (handler != nullptr) handler(number == SIGINT || number == SIGQUIT);
@@ -28,6 +44,7 @@ void OnSignal(int number) {
 
 void WatchBreaks(void (*onStop)(bool byCtrlC)) {
   handler = onStop;
+  for (int& may : standardMayWait) may = -1;
   struct sigaction action = {};
   action.sa_handler = OnSignal;
   sigemptyset(&action.sa_mask);
@@ -36,6 +53,7 @@ void WatchBreaks(void (*onStop)(bool byCtrlC)) {
 
 bool WaitForHandle(int32_t handle, bool forWriting, const volatile bool& stop) {
   if (stop) return false;
+  if (!MayWait(handle)) return true;
   struct pollfd wanted = {handle, static_cast<short>(forWriting ? POLLOUT : POLLIN), 0};
   int now = poll(&wanted, 1, 0);
   // Ready, or failed as the call itself will; a signal in the look (EINTR)
