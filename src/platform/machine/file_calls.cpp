@@ -452,13 +452,15 @@ uint16_t WriteThroughHandle(DosKernel& dos, uint16_t handle, const uint8_t* byte
       return dosOk;
     case FileKind::console: host = StandardOutputHandle(); break;
     case FileKind::consoleErrors: host = dos.errorOutput; break;
-    case FileKind::file:
+    case FileKind::file: {
       host = file->host;
       MarkWritten(*file);
       // No file grows past the largest DOS has: as on a full disk, what
       // fits is written.
-      if (RoomBelowLargestFile(host) < count) count = static_cast<uint16_t>(RoomBelowLargestFile(host));
+      uint32_t room = RoomBelowLargestFile(host);
+      if (room < count) count = static_cast<uint16_t>(room);
       break;
+    }
   }
   while (written < count) {
     if (file->IsDevice() && !dos.WaitForConsole(host, true)) return callGivenUp;
