@@ -66,6 +66,7 @@ set(ZEL_MACHINE_POSIX_SOURCES
   src/platform/posix/program_clock.cpp
   src/platform/posix/program_entries.cpp
   src/platform/posix/program_environment.cpp
+  src/platform/posix/program_executables.cpp
   src/platform/posix/program_files.cpp)
 target_sources(zel_platform PRIVATE ${ZEL_MACHINE_KERNEL_SOURCES} ${ZEL_MACHINE_POSIX_SOURCES}
   ${ZEL_MACHINE_DIR}/machine.cpp ${ZEL_MACHINE_DIR}/unicorn_cpu.cpp)

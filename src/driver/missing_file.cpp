@@ -57,4 +57,12 @@ void FileNotFound(const NameText& name, const LineText& searchList) {
   EndRun(haltDriverError);
 }
 
+void FileNameTooLong(const char* message, const NameText& name) {
+  LineText line = message;
+  line.Append(name);
+  ShowFatalMessage(line);
+  HintNameTooLong(name);
+  EndRun(haltDriverError);
+}
+
 }  // namespace zel

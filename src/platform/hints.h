@@ -29,6 +29,10 @@ void HintSlashInFileName(const NameText& writtenAs, bool cutThere);
 // holds a dot before its last component ("..\WORK\PROG").
 void HintNoExtensionAdded(const NameText& name);
 
+// A file name longer than the 79 bytes of a DOS name, refused: the name as
+// far as the driver kept it.
+void HintNameTooLong(const NameText& name);
+
 // A program that could not be started: where it was looked for, or why
 // the file `found` (empty: found nowhere) could not be run; `error` is the
 // DOS error of the start.

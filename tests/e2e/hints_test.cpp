@@ -177,6 +177,8 @@ TEST_F(HintsTest, CannotExecute) {
        {{"PATH", dir_.Host("OTHER") + "/x"}, {"COMSPEC", "C:\\NONE\\COMMAND.COM"}},
        "zel: BC was looked for as BC.COM, BC.EXE and BC.BAT in C:\\WORK, then along PATH (C:\\OTHER\\X); the "
        "command interpreter C:\\NONE\\COMMAND.COM, which gets the names found nowhere, could not be started\n"},
+      {"a PATH of only colons", {{"PATH", ":::"}},
+       "zel: BC was looked for as BC.COM, BC.EXE and BC.BAT in C:\\WORK, and PATH is empty\n"},
       {"not executable", {{"PATH", dir_.Host("NOEXEC")}},
        "zel: C:\\NOEXEC\\BC.EXE (" + dir_.Host("NOEXEC/BC.EXE") +
            ") could not be started: the host does not let it run (is it executable?)\n"},

@@ -127,7 +127,11 @@ inline bool WriteFile(const std::string& path, const std::string& bytes) {
   return close(fd) == 0 && ok;
 }
 
+// Reads a plain file whole; anything else (a FIFO, a link to /dev/zero)
+// could be read for ever, and is refused.
 inline bool ReadFile(const std::string& path, std::string& bytes) {
+  struct stat info;
+  if (stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return false;
   std::ifstream in(path, std::ios::binary);
   if (!in) return false;
   std::ostringstream text;

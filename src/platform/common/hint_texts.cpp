@@ -108,6 +108,11 @@ std::string IncludeNotFollowedText(const std::string& source, const std::string&
   return source + " is built on every run: its include " + include + " cannot be followed, since " + why;
 }
 
+std::string NameTooLongText(const std::string& name) {
+  return "the name " + name + " is longer than the 79 bytes a DOS name may have (it is shown as far as it was "
+         "kept): DOS has no such name, and it is never cut into another one";
+}
+
 std::vector<std::string> PlacesLookedIn(const std::string& wanted, const std::string& searchList,
                                         std::string& last) {
   size_t end = wanted.find_last_of("\\:");

@@ -41,6 +41,10 @@ std::string DirectoryNotFileText(const std::string& name, const std::string& hos
 std::vector<std::string> PlacesLookedIn(const std::string& wanted, const std::string& searchList,
                                         std::string& last);
 
+// For a name refused as longer than DOS allows: the name, as far as it was
+// kept, and why it was not cut.
+std::string NameTooLongText(const std::string& name);
+
 // Where a program was looked for, as the program search looks (where the
 // name points, then along PATH for a plain name), and the file names it
 // could have had there: NAME.COM, NAME.EXE and NAME.BAT, or the name

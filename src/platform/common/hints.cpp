@@ -27,6 +27,8 @@ void HintSlashInFileName(const NameText& writtenAs, bool cutThere) {
 
 void HintNoExtensionAdded(const NameText& name) { host::WriteHintLine(host::NoExtensionText(host::Text(name))); }
 
+void HintNameTooLong(const NameText& name) { host::WriteHintLine(host::NameTooLongText(host::Text(name))); }
+
 void HintCannotExecute(const NameText& program, const DosName& found, uint16_t error) {
   std::string file = host::Text(found);
   std::string text;

@@ -101,9 +101,9 @@ uint16_t RunDosProgram(const DosName& path, const LineText& tail, uint16_t& comp
   std::string fullPath(full.Text(), full.Length());
   completion = 0;
   if (running != nullptr) return dosNotEnoughMemory;  // the machine runs one program tree at a time
-  std::string error;
-  if (!MakeMachine(error)) {
-    Say(fullPath + " is a DOS program, and " + error);
+  std::string why;
+  if (!MakeMachine(why)) {
+    Say(fullPath + " is a DOS program, and " + why);
     completion = static_cast<uint16_t>(machine::endedByError << 8);
     return dosOk;
   }
@@ -111,7 +111,13 @@ uint16_t RunDosProgram(const DosName& path, const LineText& tail, uint16_t& comp
   KeptDirectories directories;
   BreakWatch breaks(*theMachine->dos);
   std::string text(tail.Text(), tail.Length() > 126 ? 126 : tail.Length());
-  return theMachine->dos->RunProgram(fullPath, text, completion);
+  uint16_t error = theMachine->dos->RunProgram(fullPath, text, completion);
+  // As after a host child: a run that Ctrl-C reached does not go on, even
+  // when the program kept the Ctrl-C to itself and ended well.
+  if (error == dosOk && completion == 0 && theMachine->dos->CtrlCSeen()) {
+    completion = static_cast<uint16_t>(machine::endedByCtrlC << 8);
+  }
+  return error;
 }
 
 }  // namespace zel

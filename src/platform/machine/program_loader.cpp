@@ -256,6 +256,14 @@ void DosKernel::ResetMachine() {
   switchCharacter = '/';
   finished_ = false;
   breakRequested_ = false;
+  endRun_ = false;
+  ctrlCs_ = 0;
+  ctrlCsTaken_ = 0;
+  ctrlCSeen_ = false;
+  ctrlCPending_ = false;
+  checkingCall_ = false;
+  callGivenUp_ = false;
+  breakCall_.active = false;
   memory.Publish();
 }
 
@@ -266,14 +274,10 @@ uint16_t DosKernel::RunProgram(const std::string& path, const std::string& tail,
     RunResult result = cpu.Run(*this);
     if (finished_) break;
     if (breakRequested_) {
-      breakRequested_ = false;
-      // Ctrl-C ends the program it reaches, as on DOS; a signal that ends
-      // the run ends every program of it.
-      do {
-        EndProgram(0, breakByCtrlC_ ? endedByCtrlC : endedByError);
-      } while (!breakByCtrlC_ && !finished_);
+      TakeSignals();
       continue;
     }
+    if (result.end == RunEnd::stopped) continue;  // a signal that a service took stopped it
     ReportFault(result);
     EndProgram(0, endedByError);
   }
@@ -329,8 +333,16 @@ uint16_t DosKernel::StartChild(const DosName& path, uint32_t block) {
   uint8_t tail128[128];
   memory.Read(tailAddress.Linear(), tail128, 128);
   if (IsHostProgram(path)) {
-    // A host program: started by the platform as the driver starts one,
-    // with the tail's text up to its CR.
+    // A host program runs with the user's rights, out of reach of the DOS
+    // view: a DOS program starts only those the user let it start.
+    if (!DosProgramsMayStart(path)) {
+      DosName full = ExpandPath(path);
+      Report("cannot start " + std::string(full.Text(), full.Length()) +
+             ": it is a host program, and DOS programs start only those in the directories of ZEL_HOST_EXEC");
+      return dosAccessDenied;
+    }
+    // Started by the platform as the driver starts one, with the tail's
+    // text up to its CR.
     LineText text;
     for (uint8_t i = 0; i < tail128[0] && i < 126 && tail128[1 + i] != '\r'; ++i) text.AppendByte(tail128[1 + i]);
     ExecuteProgram(path, text);

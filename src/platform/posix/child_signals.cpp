@@ -1,8 +1,8 @@
-// The driver's signal actions: a closed output pipe is a write error, not
-// the end of the process, and a child that is stopped by the terminal or
-// told to end is seen to its end, so that what it leaves half-written is
-// removed as after any failed tool. The child itself starts with the actions
-// the driver was started with.
+// The driver's signal actions: a closed output pipe and a file past the
+// host's size limit are write errors, not the end of the process, and a
+// child that is stopped by the terminal or told to end is seen to its end,
+// so that what it leaves half-written is removed as after any failed tool.
+// The child itself starts with the actions the driver was started with.
 #include <errno.h>
 #include <signal.h>
 #include <spawn.h>
@@ -55,16 +55,22 @@ void ForgetWatchedChildren() {
   for (size_t i = 0; i < mostWatched; ++i) watchedChildren[i] = 0;
 }
 
-}  // namespace
-
-void IgnoreBrokenPipes() {
+// Ignores a signal whose action is the default; children get the default
+// back.
+void Ignore(int number) {
   struct sigaction before;
-  if (sigaction(SIGPIPE, nullptr, &before) != 0 || before.sa_handler != SIG_DFL) return;
+  if (sigaction(number, nullptr, &before) != 0 || before.sa_handler != SIG_DFL) return;
   struct sigaction ignore = {};
   ignore.sa_handler = SIG_IGN;
   sigemptyset(&ignore.sa_mask);
-  if (sigaction(SIGPIPE, &ignore, nullptr) == 0) NoteChanged(SIGPIPE);
+  if (sigaction(number, &ignore, nullptr) == 0) NoteChanged(number);
 }
+
+}  // namespace
+
+void IgnoreBrokenPipes() { Ignore(SIGPIPE); }
+
+void IgnoreFileSizeLimit() { Ignore(SIGXFSZ); }
 
 void WatchSignalsForChild() {
   caughtSignal = 0;

@@ -91,6 +91,10 @@ uint16_t CreatePlainFile(const std::string& hostPath, int access, bool onlyNew, 
 // lies outside the mapped drives or it is neither a plain file nor a link.
 uint16_t CheckErasable(const Resolved& where);
 
+// Takes the execute permissions from the plain file at a host path (a link
+// is left alone), as from every file a DOS program changes.
+void ClearExecuteBitsAt(const std::string& hostPath);
+
 // Maps an errno value to a DOS error code.
 uint16_t DosErrorOf(int error);
 
@@ -107,6 +111,10 @@ void LockStartDirectory(const std::string& dosDirectory);
 // ignored already): output to a pipe whose reader is gone fails its write,
 // and the driver says so.
 void IgnoreBrokenPipes();
+// SIGXFSZ ignored in the same way: a write past the host's limit on file
+// sizes (ulimit -f) fails as on a full disk. DOS programs write from inside
+// the driver, so the signal would end the driver itself.
+void IgnoreFileSizeLimit();
 // Around a child: from before it starts, SIGINT and SIGQUIT (which a
 // terminal sends the child as well) leave the driver waiting, and SIGTERM
 // and SIGHUP are passed on to the child; ChildStarted names the child, and

@@ -32,6 +32,7 @@ unsigned UsableProcessors() {
 bool StartPlatform(int argc, char** argv) {
   std::string error;
   host::IgnoreBrokenPipes();
+  host::IgnoreFileSizeLimit();
   uint16_t slots = 1;
   if (host::StartHost(argc, argv, error) && host::JobSlotsFrom(getenv("ZEL_JOBS"), UsableProcessors(), slots, error)) {
     host::SetJobSlots(slots);

@@ -18,6 +18,15 @@ namespace {
 
 uint16_t childExitCode = 0;
 
+// A stop signal that came while the child ran reaches the handler the
+// driver had for it before: the DOS machine's, when a DOS program started
+// the child, so that the run it was meant for ends too.
+void PassOnStop(int stopSignal) {
+  struct sigaction action;
+  if (stopSignal == 0 || sigaction(stopSignal, nullptr, &action) != 0) return;
+  if (action.sa_handler != SIG_DFL && action.sa_handler != SIG_IGN) raise(stopSignal);
+}
+
 }  // namespace
 
 void ExecuteProgram(const DosName& path, const LineText& tail) {
@@ -51,7 +60,9 @@ void ExecuteProgram(const DosName& path, const LineText& tail) {
       return;
     }
   }
-  childExitCode = host::StoppedOrCompletion(host::EndSignalWatch(), status);
+  int stopSignal = host::EndSignalWatch();
+  childExitCode = host::StoppedOrCompletion(stopSignal, status);
+  PassOnStop(stopSignal);
 }
 
 uint16_t ChildExitCode() { return childExitCode; }

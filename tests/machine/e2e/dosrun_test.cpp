@@ -150,16 +150,33 @@ TEST_F(MachineTest, TheConsoleBytesAreThoseTheProgramWrites) {
   EXPECT_EQ(result.exitStatus, 0);
 }
 
-// A DOS program may start a host program: the host runs it, and the DOS
-// program gets its exit code.
-TEST_F(MachineTest, ADosProgramStartsAHostProgram) {
-  dir_.CopyIn(ZEL_TOOLS_DIR "/faulty_tool", "C/HOST.EXE");
+// A DOS program starts a host program only from a directory the user
+// named in ZEL_HOST_EXEC: the host runs it, and the DOS program gets its
+// exit code. Anywhere else the EXEC fails with error 5 and says why.
+TEST_F(MachineTest, ADosProgramStartsOnlyTheHostProgramsItWasLetStart) {
+  dir_.MakeDirectory("C/TOOLS");
+  dir_.CopyIn(ZEL_TOOLS_DIR "/faulty_tool", "C/TOOLS/HOST.EXE");
+  dir_.CopyIn(ZEL_TOOLS_DIR "/faulty_tool", "C/OTHER.EXE");
   Tool("RUNNER.EXE", "RUNNER.EXE");
-  ZelResult result = Run({"RUNNER.EXE", "C:\\STATUS.TXT", "C:\\HOST.EXE", "X"}, DOSRUN_BINARY,
-                         {{"FAULTY_STATUS", "9"}, {"FAULTY_SAY", "host here"}});
-  EXPECT_EQ(result.output, "host here\r\n");
-  EXPECT_EQ(result.exitStatus, 0);
+  std::vector<std::pair<std::string, std::string>> tool = {{"FAULTY_STATUS", "9"}, {"FAULTY_SAY", "host here"}};
+  ZelResult refused = Run({"RUNNER.EXE", "C:\\STATUS.TXT", "C:\\TOOLS\\HOST.EXE", "X"}, DOSRUN_BINARY, tool);
+  EXPECT_EQ(refused.output, "");
+  EXPECT_EQ(refused.errors,
+            "dosrun: C:\\RUNNER.EXE cannot start C:\\TOOLS\\HOST.EXE: it is a host program, and DOS programs "
+            "start only those in the directories of ZEL_HOST_EXEC\n");
+  EXPECT_EQ(dir_.ReadFile("C/STATUS.TXT"), "exec error 5\r\n");
+
+  tool.emplace_back("ZEL_HOST_EXEC", "/nonexistent:" + dir_.Host("C/TOOLS"));
+  ZelResult started = Run({"RUNNER.EXE", "C:\\STATUS.TXT", "C:\\TOOLS\\HOST.EXE", "X"}, DOSRUN_BINARY, tool);
+  EXPECT_EQ(started.output, "host here\r\n");
+  EXPECT_EQ(started.errors, "");
+  EXPECT_EQ(started.exitStatus, 0);
   EXPECT_EQ(dir_.ReadFile("C/STATUS.TXT"), "9\r\n");
+
+  // Only the directories named: C:\ is not one of them.
+  ZelResult elsewhere = Run({"RUNNER.EXE", "C:\\STATUS.TXT", "C:\\OTHER.EXE"}, DOSRUN_BINARY, tool);
+  EXPECT_EQ(elsewhere.output, "");
+  EXPECT_EQ(dir_.ReadFile("C/STATUS.TXT"), "exec error 5\r\n");
 }
 
 }  // namespace

@@ -161,6 +161,27 @@ TEST_F(MachineTest, DosToolsBesideOneAnotherStopAtASignal) {
   }
 }
 
+// A signal that ends the run, sent while a DOS program's host child runs,
+// ends the child and then the DOS program: it does not go on after its
+// EXEC (RUNNER.EXE would write the child's status).
+TEST_F(MachineTest, AStopSignalWhileADosProgramsHostChildRunsEndsThemBoth) {
+  dir_.MakeDirectory("C/TOOLS");
+  dir_.CopyIn(ZEL_TOOLS_DIR "/faulty_tool", "C/TOOLS/HOST.EXE");
+  Tool("RUNNER.EXE", "RUNNER.EXE");
+  ZelRun run;
+  run.program = DOSRUN_BINARY;
+  run.directory = dir_.Host("C");
+  run.arguments = {"RUNNER.EXE", "C:\\STATUS.TXT", "C:\\TOOLS\\HOST.EXE"};
+  run.environment = {{"ZEL_DRIVES", "C=" + dir_.Host("C")}, {"ZEL_HOST_EXEC", dir_.Host("C/TOOLS")},
+                     {"FAULTY_READY", dir_.Host("READY")}, {"FAULTY_WAIT", "1"}};
+  RunningZel dosrun(run);
+  ASSERT_TRUE(WaitForFile(dir_.Host("READY")));
+  kill(dosrun.Pid(), SIGTERM);
+  ZelResult result = dosrun.Finish();
+  EXPECT_EQ(result.exitStatus, 16);
+  EXPECT_FALSE(dir_.Exists("C/STATUS.TXT"));
+}
+
 // A program that hooks a vector gets the interrupt; one that chains to the
 // old vector reaches the machine's DOS through it.
 TEST_F(MachineTest, ProgramsHookAndChainInterrupts) {
