@@ -64,12 +64,18 @@ CallerReturn DosKernel::Caller() const {
                       memory.Word(Linear(ss, static_cast<uint16_t>(sp + 4))), ss, static_cast<uint16_t>(sp + 6)};
 }
 
-DosName DosKernel::NameAt(uint32_t linear) const {
-  std::string text = memory.Text(linear, 128);
+DosName DosNameOf(std::string text) {
+  // DOS takes '/' for a backslash in every path it is given (there are
+  // no double-byte characters here whose second byte could be a '/').
+  for (char& byte : text) {
+    if (byte == '/') byte = '\\';
+  }
   DosName name;
   name.AppendBytes(reinterpret_cast<const uint8_t*>(text.data()), text.size());
   return name;
 }
+
+DosName DosKernel::NameAt(uint32_t linear) const { return DosNameOf(memory.Text(linear, 128)); }
 
 void DosKernel::Interrupt(uint8_t number) {
   uint16_t cs = Get(Register::cs);

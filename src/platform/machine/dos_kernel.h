@@ -111,7 +111,8 @@ class DosKernel : public InterruptSink {
   void Fail(uint16_t error);
   CallerReturn Caller() const;
 
-  // A DOS name given by the caller (a zero-terminated text), cut to 79.
+  // A path given by the caller (a zero-terminated text), as DosNameOf
+  // takes it.
   DosName NameAt(uint32_t linear) const;
 
   // The running program and the one whose PSP 50h made current.
@@ -179,6 +180,10 @@ class DosKernel : public InterruptSink {
   volatile bool breakByCtrlC_ = false;
   uint16_t completion_ = 0;
 };
+
+// A path a program gave, as the DOS view takes it: cut to 79, with '/'
+// read as the backslash it stands for.
+DosName DosNameOf(std::string text);
 
 // DOS's own text for an error code ("Insufficient memory" for 8).
 std::string DosErrorText(uint16_t error);

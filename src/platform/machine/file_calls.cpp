@@ -135,7 +135,9 @@ void CreateCall(DosKernel& dos, bool onlyNew) {
 void TemporaryCall(DosKernel& dos) {
   uint32_t at = dos.At(Register::ds, Register::dx);
   std::string directory = dos.memory.Text(at, 80);
-  if (!directory.empty() && directory.back() != '\\' && directory.back() != ':') directory += '\\';
+  if (!directory.empty() && directory.back() != '\\' && directory.back() != '/' && directory.back() != ':') {
+    directory += '\\';
+  }
   static uint32_t counter = 0;
   DosClock now = LocalClock();
   uint32_t seed = static_cast<uint32_t>(now.hour * 3600 + now.minute * 60 + now.second) * 2654435761u + now.hundredths;
@@ -144,7 +146,7 @@ void TemporaryCall(DosKernel& dos) {
     snprintf(base, sizeof base, "%08X", (seed + ++counter * 40503u) & 0xFFFFFFFFu);
     std::string path = directory + base;
     OpenFile file;
-    uint16_t error = Create(DosName(path.c_str()), static_cast<uint8_t>(dos.Get(Register::cx)), true, file);
+    uint16_t error = Create(DosNameOf(path), static_cast<uint8_t>(dos.Get(Register::cx)), true, file);
     if (error == dosFileExists) continue;
     if (error != dosOk) return dos.Fail(error);
     dos.memory.Write(at, path.c_str(), static_cast<uint32_t>(path.size() + 1));
