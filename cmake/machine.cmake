@@ -57,6 +57,7 @@ set(ZEL_MACHINE_KERNEL_SOURCES
   ${ZEL_MACHINE_DIR}/memory_calls.cpp
   ${ZEL_MACHINE_DIR}/process_calls.cpp
   ${ZEL_MACHINE_DIR}/program_loader.cpp
+  ${ZEL_MACHINE_DIR}/psp_calls.cpp
   ${ZEL_MACHINE_DIR}/search_calls.cpp
   ${ZEL_MACHINE_DIR}/system_calls.cpp)
 # What DOS programs need of the host beyond the driver's services

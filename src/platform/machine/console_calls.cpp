@@ -1,6 +1,7 @@
 // INT 21h's character functions (01h-0Ch): they read standard input and
-// write standard output through handles 0 and 1 of the program, so that a
-// program that moved those handles elsewhere is followed.
+// write standard output through handles 0 and 1 of the program (the
+// serial port through handle 3), so that a program that moved those
+// handles elsewhere is followed.
 #include <vector>
 
 #include "platform/file_handles.h"
@@ -14,16 +15,19 @@ namespace {
 
 constexpr uint8_t endOfFile = 0x1A;  // what a read at the end of input gives
 
-uint8_t ReadCharacter(DosKernel& dos) {
+// Handles 0 and 1 for the console, 3 for the serial port (AUX).
+constexpr uint16_t auxHandle = 3;
+
+uint8_t ReadCharacter(DosKernel& dos, uint16_t handle = 0) {
   uint8_t byte = 0;
   uint16_t got = 0;
-  if (ReadThroughHandle(dos, 0, &byte, 1, got) != 0 || got == 0) return endOfFile;
+  if (ReadThroughHandle(dos, handle, &byte, 1, got) != 0 || got == 0) return endOfFile;
   return byte;
 }
 
-void WriteBytes(DosKernel& dos, const uint8_t* bytes, uint16_t count) {
+void WriteBytes(DosKernel& dos, const uint8_t* bytes, uint16_t count, uint16_t handle = 1) {
   uint16_t written = 0;
-  WriteThroughHandle(dos, 1, bytes, count, written);
+  WriteThroughHandle(dos, handle, bytes, count, written);
 }
 
 // 0Ah: a line into the buffer at DS:DX (its size, then the count it gets).
@@ -58,6 +62,14 @@ void Character(DosKernel& dos, uint8_t function) {
       uint8_t byte = dos.Dl();
       WriteBytes(dos, &byte, 1);
       dos.SetAl(byte);
+      return;
+    }
+    case 0x03:  // a byte from AUX
+      dos.SetAl(ReadCharacter(dos, auxHandle));
+      return;
+    case 0x04: {  // DL to AUX
+      uint8_t byte = dos.Dl();
+      WriteBytes(dos, &byte, 1, auxHandle);
       return;
     }
     case 0x05:  // the printer: nothing stands behind it

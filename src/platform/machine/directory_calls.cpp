@@ -78,7 +78,7 @@ void AttributesCall(DosKernel& dos) {
     dos.Set(Register::ax, attributes);
     return dos.Succeed();
   }
-  if (dos.Al() != 1) return dos.NotProvided(0x21);
+  if (dos.Al() != 1) return dos.Unprovided();
   uint16_t attributes = dos.Get(Register::cx);
   if (attributes > 0xFF) return dos.Fail(dosAccessDenied);
   Report(dos, SetAttributes(name, static_cast<uint8_t>(attributes)));

@@ -8,6 +8,7 @@
 #include "platform/file_handles.h"
 #include "platform/machine/memory_layout.h"
 #include "platform/machine/services.h"
+#include "platform/program_services.h"
 
 namespace zel {
 namespace machine {
@@ -82,6 +83,11 @@ void DosKernel::Interrupt(uint8_t number) {
   uint16_t ip = Get(Register::ip);
   if (cs == romSegment && ip >= 2) {
     uint16_t at = static_cast<uint16_t>(ip - 2);
+    if (at == call5StubOffset && number == 0x21) {
+      CallFive();
+      memory.Publish();
+      return;
+    }
     // A handler that chained to a default vector: serve the call and let
     // the ROM's IRET take the frame.
     if (at < vectorStubsEnd && at == VectorStubOffset(number)) {
@@ -126,6 +132,7 @@ void DosKernel::Serve(uint8_t number) {
     case 0x10: VideoCall(*this); return;
     case 0x11: Set(Register::ax, EquipmentWord()); return;
     case 0x12: Set(Register::ax, memoryTopSegment / 64); return;
+    case 0x15: SystemServicesCall(*this); return;
     case 0x16: KeyboardCall(*this); return;
     case 0x1A: ClockCall(*this); return;
     case 0x20: EndProgram(0, endedNormally); return;
@@ -181,6 +188,16 @@ void DosKernel::NotProvided(uint8_t interrupt) {
   snprintf(number, sizeof number, "%02Xh", interrupt);
   Report(std::string("called INT ") + number + " AX=" + Hex(Get(Register::ax)) + ", which is not provided");
   EndProgram(0, endedByError);
+}
+
+void DosKernel::Unprovided(Failure failure, bool whole) {
+  uint16_t ax = Get(Register::ax);
+  uint32_t key = 0x210000u | (whole ? ax & 0xFF00 : ax);
+  if (toldUnprovided_.insert(key).second) {
+    Report("called INT 21h AX=" + Hex(ax) + ", which is not provided; the call failed");
+  }
+  if (failure == Failure::al) return SetAl(0xFF);
+  Fail(dosInvalidFunction);
 }
 
 std::string DosErrorText(uint16_t error) {

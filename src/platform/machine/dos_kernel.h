@@ -18,6 +18,7 @@
 #include <stdint.h>
 
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -125,6 +126,13 @@ class DosKernel : public InterruptSink {
   uint8_t verifying = 0;         // 2Eh, 54h
   uint8_t switchCharacter = '/';  // 37h
 
+  // The handles of a parent's PSP, but those opened not to be inherited,
+  // into the table in a child's PSP, each a handle more of its file.
+  void InheritHandles(uint16_t parent, uint16_t child);
+  // DOS's CP/M entry: the far call at PSP:5 made with the function in
+  // CL, which returns to the program after its call to PSP:5.
+  void CallFive();
+
   // The job file table of the current PSP: the entry for a handle, or null.
   uint32_t HandleEntry(uint16_t handle) const;
   OpenFile* FileOf(uint16_t handle);
@@ -139,9 +147,16 @@ class DosKernel : public InterruptSink {
   // the vectors of its PSP put back; its parent goes on after its EXEC
   // (or the run ends with the first program).
   void EndProgram(uint8_t code, uint8_t how);
-  // A function or interrupt the machine does not have: says so on
-  // standard error and ends the program abnormally.
+  // A function or interrupt that no DOS has (nor the BIOS the machine
+  // stands for): says so on standard error and ends the program
+  // abnormally.
   void NotProvided(uint8_t interrupt);
+  // A function of DOS (a subfunction, for `whole` false) that the machine
+  // does not provide: it fails as DOS fails an invalid function (the
+  // carry set and AX=1, or AL=FFh for a function that answers in AL), and
+  // standard error is told once in a run for each function.
+  enum class Failure : uint8_t { carry, al };
+  void Unprovided(Failure failure = Failure::carry, bool whole = false);
   // Says why a program ends, "zel: C:\X.EXE " and the reason.
   void Report(const std::string& reason);
 
@@ -174,6 +189,7 @@ class DosKernel : public InterruptSink {
   void ReportFault(const RunResult& result);
 
   std::vector<Process> processes_;
+  std::set<uint32_t> toldUnprovided_;  // interrupt, AH and AL of each function told
   bool throughFrame_ = false;  // the call came through the ROM handler's frame
   bool finished_ = false;
   volatile bool breakRequested_ = false;

@@ -145,7 +145,7 @@ TEST_F(DosKernelTest, TheEnvironmentIsTheDriversInDosFormWithTheProgramsPath) {
   EXPECT_NE(block.find(std::string("\0INCLUDE=C:\\INC\0", 16)), std::string::npos);
   size_t end = block.find(std::string("\0\0", 2));
   ASSERT_NE(end, std::string::npos);
-  EXPECT_EQ(block.substr(end + 2, 20), std::string("\1\0C:\\WORK\\PROG.COM\0", 20));
+  EXPECT_EQ(block.substr(end + 2, 19), std::string("\1\0C:\\WORK\\PROG.COM\0", 19));
 }
 
 TEST_F(DosKernelTest, FilesAreTheDriversFiles) {
@@ -293,13 +293,75 @@ TEST_F(DosKernelTest, MemoryCallsWorkOnTheChain) {
   EXPECT_FALSE(Failed());
 }
 
-TEST_F(DosKernelTest, AFunctionThatIsNotProvidedEndsTheProgram) {
+TEST_F(DosKernelTest, AFunctionThatNoDosHasEndsTheProgram) {
   CapturedErrors errors;
-  Call({0x7303});
-  EXPECT_EQ(errors.Text(), "zel: C:\\WORK\\PROG.COM called INT 21h AX=7303h, which is not provided\n");
+  Call({0x7403});
+  EXPECT_EQ(errors.Text(), "zel: C:\\WORK\\PROG.COM called INT 21h AX=7403h, which is not provided\n");
   EXPECT_TRUE(dos.Finished());
   EXPECT_EQ(dos.Completion(), 0x0200);  // an abnormal end: the driver fails the run with 16
   EXPECT_GE(cpu.Stops(), 1);
+}
+
+// A function DOS has and the machine does not fails as DOS fails an
+// invalid function, said once on standard error, and the program goes on.
+TEST_F(DosKernelTest, AFunctionOfDosThatIsNotProvidedFailsAndIsToldOnce) {
+  CapturedErrors errors;
+  Call({0x440D, 3, 0x0860});  // a block device's parameters
+  EXPECT_TRUE(Failed());
+  EXPECT_EQ(Ax(), dosInvalidFunction);
+  Call({0x440D, 3, 0x0860});
+  Call({0x1F00});  // the drive parameter block: DOS 1's way of failing
+  EXPECT_EQ(Ax() & 0xFF, 0xFF);
+  Call({0x1F01});
+  EXPECT_EQ(errors.Text(),
+            "zel: C:\\WORK\\PROG.COM called INT 21h AX=440Dh, which is not provided; the call failed\n"
+            "zel: C:\\WORK\\PROG.COM called INT 21h AX=1F00h, which is not provided; the call failed\n");
+  EXPECT_FALSE(dos.Finished());
+}
+
+TEST_F(DosKernelTest, AnswersWhatDosAnswersWithoutDoingIt) {
+  struct Case {
+    Registers call;
+    uint16_t ax;
+    bool carry;
+  } cases[] = {
+      {{0x6523, 0, 0, 'y'}, 1, false},  // a yes character
+      {{0x6523, 0, 0, 'N'}, 0, false},
+      {{0x6523, 0, 0, '?'}, 2, false},
+      {{0x5702, 1}, dosInvalidFunction, true},
+      {{0x7160}, 0x7100, true},  // no long names
+      {{0x7303}, 0x7300, true},  // no large disks
+      {{0x3304}, 0x33FF, false},
+      {{0x6602, 437}, 0x6602, false},  // the code page it has
+  };
+  for (const Case& c : cases) {
+    cpu.Set(Register::flags, 0x0202);
+    Call(c.call);
+    EXPECT_EQ(Ax(), c.ax) << std::hex << c.call.ax;
+    EXPECT_EQ(Failed(), c.carry) << std::hex << c.call.ax;
+  }
+}
+
+// The program's near call to PSP:5 and the far call there lead to DOS with
+// the function in CL; DOS returns to the program after its own call.
+TEST_F(DosKernelTest, TheCpmEntryServesTheFunctionInClAndReturnsToTheCaller) {
+  EXPECT_EQ(Bytes(5, 5), std::string("\x9A\xF0\xFE\x1D\xF0", 5));
+  uint16_t sp = 0xFF00;
+  dos.memory.SetWord(Linear(psp, sp), 0x000A);                         // from the call at PSP:5
+  dos.memory.SetWord(Linear(psp, static_cast<uint16_t>(sp + 2)), psp);
+  dos.memory.SetWord(Linear(psp, static_cast<uint16_t>(sp + 4)), 0x0123);  // after CALL 5
+  cpu.Set(Register::ss, psp);
+  cpu.Set(Register::sp, sp);
+  cpu.Set(Register::cx, 0x0019);  // the current drive
+  cpu.Set(Register::cs, romSegment);
+  cpu.Set(Register::ip, call5StubOffset + 2);
+  dos.Interrupt(0x21);
+  EXPECT_EQ(Ax() & 0xFF, 2);
+  EXPECT_EQ(cpu.Get(Register::cs), psp);
+  EXPECT_EQ(cpu.Get(Register::ip), 0x0123);
+  EXPECT_EQ(cpu.Get(Register::sp), sp + 6);
+  EXPECT_EQ(dos.memory.Byte(cpmEntry), 0xEA);  // where the far call lands through the wrap
+  EXPECT_EQ(dos.memory.DoubleWord(cpmEntry + 1), static_cast<uint32_t>(romSegment) << 16 | call5StubOffset);
 }
 
 TEST_F(DosKernelTest, TheEndClosesFilesAndPutsBackTheVectorsOfThePsp) {

@@ -20,8 +20,10 @@ void InstallRom(GuestMemory& memory) {
     memory.SetWord(static_cast<uint32_t>(number) * 4 + 2, romSegment);
   }
   memory.SetByte(rom + retfStubOffset, 0xCB);
-  uint8_t call5[3] = {0xCD, 0x21, 0xCB};
+  uint8_t call5[3] = {0xCD, 0x21, 0xCB};  // INT 21h, served as the CP/M entry
   memory.Write(rom + call5StubOffset, call5, sizeof call5);
+  uint8_t jump[5] = {0xEA, call5StubOffset & 0xFF, call5StubOffset >> 8, romSegment & 0xFF, romSegment >> 8};
+  memory.Write(cpmEntry, jump, sizeof jump);
   const char date[] = "01/01/92";
   memory.Write(Linear(romSegment, 0xFFF5), date, 8);
   memory.SetByte(Linear(romSegment, 0xFFFE), 0xFC);  // an AT

@@ -284,7 +284,9 @@ void ControlCall(DosKernel& dos) {
   }
   if (function == 0x0B) return dos.Succeed();  // the sharing retries
   OpenFile* file = dos.FileOf(dos.Get(Register::bx));
-  if (function > 0x0A) return dos.NotProvided(0x21);
+  // No device here switches code pages, which DOS answers with error 1.
+  if (function == 0x0C) return dos.Fail(dosInvalidFunction);
+  if (function > 0x0A) return dos.Unprovided();
   if (file == nullptr) return dos.Fail(dosInvalidHandle);
   switch (function) {
     case 0x00: {
@@ -352,7 +354,7 @@ uint32_t StampNow() {
 void TimeCall(DosKernel& dos) {
   OpenFile* file = dos.FileOf(dos.Get(Register::bx));
   uint8_t function = dos.Al();
-  if (function > 1) return dos.NotProvided(0x21);
+  if (function > 1) return dos.Unprovided();
   if (file == nullptr) return dos.Fail(dosInvalidHandle);
   if (function == 0) {
     uint32_t stamp = file->kind == FileKind::file ? HandleStamp(file->host) : StampNow();

@@ -39,6 +39,9 @@ inline uint16_t VectorStubOffset(uint8_t number) { return static_cast<uint16_t>(
 constexpr uint16_t vectorStubsEnd = 0x0400;
 constexpr uint16_t retfStubOffset = 0x0400;  // the upper-casing routine of the country data
 constexpr uint16_t call5StubOffset = 0x0410;  // where the far call at PSP:0005 leads
+// Where the far call at PSP:0005 lands through the wrap at 1 MB, as on
+// DOS: a jump on to the ROM in the slots of vectors 30h and 31h.
+constexpr uint32_t cpmEntry = 0x00C0;
 
 }  // namespace machine
 }  // namespace zel

@@ -19,7 +19,7 @@ void ProcessFunction(DosKernel& dos) {
     case 0x4B: {
       DosName path = dos.NameAt(dos.At(Register::ds, Register::dx));
       uint32_t block = dos.At(Register::es, Register::bx);
-      if (dos.Al() != 0x00 && dos.Al() != 0x03) return dos.NotProvided(0x21);
+      if (dos.Al() != 0x00 && dos.Al() != 0x03) return dos.Unprovided();
       uint16_t error = dos.Al() == 0x00 ? dos.StartChild(path, block) : dos.LoadOverlay(path, block);
       if (error != dosOk) return dos.Fail(error);
       if (dos.Al() == 0x03) dos.Succeed();

@@ -139,41 +139,14 @@ uint16_t DosKernel::Load(const DosName& path, const std::vector<uint8_t>& enviro
 
   // The PSP.
   memory.Fill(Linear(psp, 0), 0, 0x100);
-  memory.SetWord(psp, 0x00, 0x20CD);
-  memory.SetWord(psp, 0x02, static_cast<uint16_t>(segment + blockParagraphs));
-  const uint8_t farCall[5] = {0x9A, call5StubOffset & 0xFF, call5StubOffset >> 8, romSegment & 0xFF, romSegment >> 8};
-  memory.Write(Linear(psp, 0x05), farCall, sizeof farCall);
-  for (uint16_t vector = 0x22; vector <= 0x24; ++vector) {
-    uint16_t at = static_cast<uint16_t>(0x0A + (vector - 0x22) * 4);
-    memory.SetWord(psp, at, memory.Word(vector * 4u));
-    memory.SetWord(psp, static_cast<uint16_t>(at + 2), memory.Word(vector * 4u + 2));
-  }
+  PreparePsp(memory, psp, static_cast<uint16_t>(segment + blockParagraphs));
   memory.SetWord(psp, 0x16, parentPsp);
   memory.SetWord(psp, 0x2C, environmentSegment);
-  memory.SetWord(psp, 0x32, jobFileTableSize);
-  memory.SetWord(psp, 0x34, 0x18);
-  memory.SetWord(psp, 0x36, psp);
-  memory.SetWord(psp, 0x38, 0xFFFF);
-  memory.SetWord(psp, 0x3A, 0xFFFF);
   memory.SetWord(psp, 0x40, 0x0005);  // the version a program is told: 5.0
-  const uint8_t call21[3] = {0xCD, 0x21, 0xCB};
-  memory.Write(Linear(psp, 0x50), call21, sizeof call21);
   memory.Write(Linear(psp, 0x5C), firstFcb, 16);
   memory.Write(Linear(psp, 0x6C), secondFcb, 16);
   memory.Write(Linear(psp, 0x80), tail128, 128);
-
-  // The parent's handles, but those opened not to be inherited.
-  uint16_t saved = currentPsp;
-  currentPsp = parentPsp;
-  for (uint16_t handle = 0; handle < jobFileTableSize; ++handle) {
-    uint32_t entry = HandleEntry(handle);
-    uint8_t number = entry == 0 ? closedHandle : memory.Byte(entry);
-    OpenFile* file = number == closedHandle ? nullptr : files.At(number);
-    if (file == nullptr || (file->mode & 0x80) != 0) number = closedHandle;
-    if (number != closedHandle) files.Reference(number);
-    memory.SetByte(Linear(psp, static_cast<uint16_t>(0x18 + handle)), number);
-  }
-  currentPsp = saved;
+  InheritHandles(parentPsp, psp);
 
   arena.SetOwner(environmentSegment, psp);
   arena.SetOwner(segment, psp);
@@ -211,6 +184,20 @@ uint16_t DosKernel::Load(const DosName& path, const std::vector<uint8_t>& enviro
   Set(Register::di, Get(Register::sp));
   memory.Publish();
   return dosOk;
+}
+
+void DosKernel::InheritHandles(uint16_t parent, uint16_t child) {
+  uint16_t saved = currentPsp;
+  currentPsp = parent;
+  for (uint16_t handle = 0; handle < jobFileTableSize; ++handle) {
+    uint32_t entry = HandleEntry(handle);
+    uint8_t number = entry == 0 ? closedHandle : memory.Byte(entry);
+    OpenFile* file = number == closedHandle ? nullptr : files.At(number);
+    if (file == nullptr || (file->mode & 0x80) != 0) number = closedHandle;
+    if (number != closedHandle) files.Reference(number);
+    memory.SetByte(Linear(child, static_cast<uint16_t>(0x18 + handle)), number);
+  }
+  currentPsp = saved;
 }
 
 void DosKernel::ResetMachine() {

@@ -48,7 +48,8 @@ void Break(DosKernel& dos) {
       dos.Set(Register::bx, static_cast<uint16_t>(versionMinor << 8 | versionMajor));
       dos.Set(Register::dx, 0);
       return;
-    default: return dos.NotProvided(0x21);
+    case 0x03: case 0x04: return dos.SetAl(0xFF);  // DOS 4's code-page flag, gone since
+    default: return dos.Unprovided(DosKernel::Failure::al);
   }
 }
 
@@ -61,7 +62,9 @@ void SwitchCharacter(DosKernel& dos) {
     dos.switchCharacter = dos.Dl();
     return dos.SetAl(0);
   }
-  dos.NotProvided(0x21);
+  if (dos.Al() == 0x02) return dos.SetDl(0xFF);  // device names need no \DEV prefix
+  if (dos.Al() == 0x03) return;
+  dos.Unprovided(DosKernel::Failure::al);
 }
 
 void Date(DosKernel& dos) {
@@ -130,9 +133,14 @@ void SystemFunction(DosKernel& dos) {
       return;
     case 0x54: return dos.SetAl(dos.verifying);
     case 0x59: return ExtendedError(dos);
-    case 0x71:  // no long file names, which callers take as the sign to use the short ones
-      dos.Set(Register::ax, 0x7100);
+    case 0x71: case 0x73:
+      // No long names, no large disks: AL=0, as DOS without them answers,
+      // and the carry that callers also look at; they take the short names
+      // and the old calls.
+      dos.SetAl(0);
       return dos.SetCarry(true);
+    case 0x18: case 0x1D: case 0x1E: case 0x20: case 0x61: case 0x6B:
+      return dos.SetAl(0);
     default: return dos.NotProvided(0x21);
   }
 }
