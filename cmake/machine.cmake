@@ -47,6 +47,7 @@ set(ZEL_MACHINE_KERNEL_SOURCES
   ${ZEL_MACHINE_DIR}/directory_calls.cpp
   ${ZEL_MACHINE_DIR}/dos_kernel.cpp
   ${ZEL_MACHINE_DIR}/dos_tables.cpp
+  ${ZEL_MACHINE_DIR}/dos_version.cpp
   ${ZEL_MACHINE_DIR}/exe_image.cpp
   ${ZEL_MACHINE_DIR}/fcb_parse.cpp
   ${ZEL_MACHINE_DIR}/file_calls.cpp

@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "platform/machine/cpu.h"
+#include "platform/machine/dos_version.h"
 #include "platform/machine/file_table.h"
 #include "platform/machine/guest_memory.h"
 #include "platform/machine/memory_arena.h"
@@ -125,6 +126,7 @@ class DosKernel : public InterruptSink {
   uint8_t breakChecking = 0;     // 33h
   uint8_t verifying = 0;         // 2Eh, 54h
   uint8_t switchCharacter = '/';  // 37h
+  DosVersion version;            // what 30h reports
 
   // The handles of a parent's PSP, but those opened not to be inherited,
   // into the table in a child's PSP, each a handle more of its file.

@@ -117,7 +117,8 @@ class DosKernelTest : public ::testing::Test {
 };
 
 TEST_F(DosKernelTest, BuildsThePspAndTheRegistersAsDosDoes) {
-  EXPECT_GE(psp, 0x1000);  // every program lies above the first 64 KB
+  // The first program's environment and PSP right above DOS's tables.
+  EXPECT_EQ(psp, firstBlockSegment + 1 + dos.arena.SizeOf(dos.memory.Word(psp, 0x2C)) + 1);
   EXPECT_EQ(dos.memory.Word(psp, 0), 0x20CD);
   EXPECT_EQ(dos.memory.Word(psp, 2), psp + dos.arena.SizeOf(psp));
   EXPECT_EQ(dos.memory.Word(psp, 0x16), rootPspSegment);
@@ -146,6 +147,41 @@ TEST_F(DosKernelTest, TheEnvironmentIsTheDriversInDosFormWithTheProgramsPath) {
   size_t end = block.find(std::string("\0\0", 2));
   ASSERT_NE(end, std::string::npos);
   EXPECT_EQ(block.substr(end + 2, 19), std::string("\1\0C:\\WORK\\PROG.COM\0", 19));
+}
+
+// DOS has no variable without a value; the driver's own settings are no
+// business of a DOS program's.
+TEST_F(DosKernelTest, TheEnvironmentHasNoEmptyVariableAndNoneOfTheDriversOwn) {
+  ScopedEnvironment empty("EMPTY", "");
+  ScopedEnvironment lib("LIB", "/no/such/host/directory");  // nothing of it in the view
+  ScopedEnvironment lock("ZEL_RUN_LOCK", "5");
+  ScopedEnvironment version("ZEL_DOS_VERSION", "3.30");
+  ScopedEnvironment kept("KEPT", "1");
+  ASSERT_EQ(dos.Start("C:\\WORK\\PROG.COM", ""), dosOk);
+  std::string block(0x8000, 0);
+  dos.memory.Read(Linear(dos.memory.Word(cpu.Get(Register::ds), 0x2C), 0), &block[0], 0x8000);
+  block = block.substr(0, block.find(std::string("\0\0", 2)) + 1);
+  for (const char* name : {"EMPTY=", "LIB=", "ZEL_RUN_LOCK=", "ZEL_DOS_VERSION=", "ZEL_DRIVES="}) {
+    EXPECT_EQ(block.find(name), std::string::npos) << name;
+  }
+  EXPECT_NE(block.find(std::string("\0KEPT=1\0", 8)), std::string::npos);
+}
+
+TEST(DosVersionTest, ReadsTheVersionAsItIsWritten) {
+  struct Case {
+    const char* text;
+    bool valid;
+    uint16_t word;  // as 30h gives it
+  } cases[] = {
+      {"3.30", true, 0x1E03}, {"3.3", true, 0x1E03}, {"4.01", true, 0x0104}, {"6.22", true, 0x1606},
+      {"2.11", true, 0x0B02}, {"5.00", true, 0x0005}, {"1.25", false, 0}, {"5", false, 0},
+      {"5.", false, 0},       {"10.0", false, 0},     {"5.000", false, 0}, {"v5.0", false, 0},
+  };
+  for (const Case& c : cases) {
+    DosVersion version;
+    EXPECT_EQ(ParseDosVersion(c.text, version), c.valid) << c.text;
+    if (c.valid) EXPECT_EQ(version.Word(), c.word) << c.text;
+  }
 }
 
 TEST_F(DosKernelTest, FilesAreTheDriversFiles) {

@@ -45,7 +45,7 @@ void InstallBiosData(GuestMemory& memory) {
 
 void InstallDosData(GuestMemory& memory) {
   uint32_t data = Linear(dosDataSegment, 0);
-  memory.Fill(data, 0, 0x500);
+  memory.Fill(data, 0, dosDataBytes);
   memory.SetWord(data + listOfListsOffset - 2, firstBlockSegment);
   uint32_t lists = data + listOfListsOffset;
   memory.SetWord(lists + 0x04, emptyFileTableOffset);  // the system file table

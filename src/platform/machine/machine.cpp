@@ -100,6 +100,9 @@ uint16_t RunDosProgram(const DosName& path, const LineText& tail, uint16_t& comp
     }
     theMachine = new Machine();
     theMachine->dos.reset(new machine::DosKernel(*cpu));
+    std::string problem;
+    theMachine->dos->version = machine::ConfiguredDosVersion(problem);
+    if (!problem.empty()) Say(problem);
     theMachine->cpu = std::move(cpu);
   }
   FlushStandardOutput();  // the driver's lines stand before the program's

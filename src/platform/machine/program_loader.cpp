@@ -142,7 +142,7 @@ uint16_t DosKernel::Load(const DosName& path, const std::vector<uint8_t>& enviro
   PreparePsp(memory, psp, static_cast<uint16_t>(segment + blockParagraphs));
   memory.SetWord(psp, 0x16, parentPsp);
   memory.SetWord(psp, 0x2C, environmentSegment);
-  memory.SetWord(psp, 0x40, 0x0005);  // the version a program is told: 5.0
+  if (version.major >= 5) memory.SetWord(psp, 0x40, version.Word());  // the version 30h gives it
   memory.Write(Linear(psp, 0x5C), firstFcb, 16);
   memory.Write(Linear(psp, 0x6C), secondFcb, 16);
   memory.Write(Linear(psp, 0x80), tail128, 128);

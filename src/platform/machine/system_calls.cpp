@@ -13,10 +13,6 @@ namespace machine {
 
 namespace {
 
-// DOS 5.0, as DOSBox reports itself and as the tools of the time expect.
-constexpr uint8_t versionMajor = 5;
-constexpr uint8_t versionMinor = 0;
-
 void Vectors(DosKernel& dos) {
   uint32_t slot = static_cast<uint32_t>(dos.Al()) * 4;
   if (dos.Ah() == 0x25) {
@@ -31,7 +27,7 @@ void Vectors(DosKernel& dos) {
 void Version(DosKernel& dos) {
   dos.Set(Register::bx, dos.Al() == 0x01 ? 0x0000 : 0xFF00);  // OEM: Microsoft
   dos.Set(Register::cx, 0);
-  dos.Set(Register::ax, static_cast<uint16_t>(versionMinor << 8 | versionMajor));
+  dos.Set(Register::ax, dos.version.Word());
 }
 
 void Break(DosKernel& dos) {
@@ -44,8 +40,9 @@ void Break(DosKernel& dos) {
       return dos.SetDl(old);
     }
     case 0x05: return dos.SetDl(3);  // booted from C:
-    case 0x06:
-      dos.Set(Register::bx, static_cast<uint16_t>(versionMinor << 8 | versionMajor));
+    case 0x06:  // the true version, from DOS 5 on
+      if (dos.version.major < 5) return dos.SetAl(0xFF);
+      dos.Set(Register::bx, dos.version.Word());
       dos.Set(Register::dx, 0);
       return;
     case 0x03: case 0x04: return dos.SetAl(0xFF);  // DOS 4's code-page flag, gone since

@@ -62,6 +62,18 @@ TEST_F(MachineTest, ADosProgramStartsAHostProgram) {
   EXPECT_EQ(dir_.ReadFile("C/STATUS.TXT"), "9\r\n");
 }
 
+// ZEL_DOS_VERSION sets the version that 30h gives; 5.00 without it, or
+// with a value that is no version, which is said.
+TEST_F(MachineTest, TheDosVersionIsTheSettings) {
+  // MOV AH,30h; INT 21h; ADD AL,AH; MOV AH,4Ch; INT 21h: major + minor.
+  Program("VER.COM", std::string("\xB4\x30\xCD\x21\x00\xE0\xB4\x4C\xCD\x21", 10));
+  EXPECT_EQ(Run({"VER.COM"}).exitStatus, 5);
+  EXPECT_EQ(Run({"VER.COM"}, DOSRUN_BINARY, {{"ZEL_DOS_VERSION", "3.30"}}).exitStatus, 33);
+  ZelResult wrong = Run({"VER.COM"}, DOSRUN_BINARY, {{"ZEL_DOS_VERSION", "three"}});
+  EXPECT_EQ(wrong.errors, "dosrun: ZEL_DOS_VERSION=three is no DOS version such as 3.30; the machine reports 5.00\n");
+  EXPECT_EQ(wrong.exitStatus, 5);
+}
+
 }  // namespace
 }  // namespace e2e
 }  // namespace zel
