@@ -400,6 +400,19 @@ TEST_F(DosKernelTest, TheCpmEntryServesTheFunctionInClAndReturnsToTheCaller) {
   EXPECT_EQ(dos.memory.DoubleWord(cpmEntry + 1), static_cast<uint32_t>(romSegment) << 16 | call5StubOffset);
 }
 
+// The list of lists points to each drive's current directory, as it is
+// after a change.
+TEST_F(DosKernelTest, TheCurrentDirectoryStructureFollowsTheDirectories) {
+  uint32_t lists = Linear(dosDataSegment, listOfListsOffset);
+  uint32_t structure = Linear(dos.memory.Word(lists + 0x18), dos.memory.Word(lists + 0x16));
+  uint32_t c = structure + 2 * currentDirectoryEntrySize;
+  EXPECT_EQ(dos.memory.Text(c, 67), "C:\\WORK");
+  EXPECT_EQ(dos.memory.Word(c + 0x43), 0x4000);
+  EXPECT_EQ(dos.memory.Word(structure + 0x43), 0);  // A: is no drive here
+  Call({0x3B00, 0, 0, Put("SUB")});
+  EXPECT_EQ(dos.memory.Text(c, 67), "C:\\WORK\\SUB");
+}
+
 TEST_F(DosKernelTest, TheEndClosesFilesAndPutsBackTheVectorsOfThePsp) {
   uint16_t handle = Create("OPEN.TXT");
   Call({0x4000, handle, 4, Put("open")});

@@ -51,6 +51,8 @@ void InstallDosData(GuestMemory& memory) {
   memory.SetWord(lists + 0x04, emptyFileTableOffset);  // the system file table
   memory.SetWord(lists + 0x06, dosDataSegment);
   memory.SetWord(lists + 0x10, 512);  // bytes per sector
+  memory.SetWord(lists + 0x16, 0);     // the current directory structure
+  memory.SetWord(lists + 0x18, currentDirectorySegment);
   memory.SetByte(lists + 0x20, 26);   // block devices
   memory.SetByte(lists + 0x21, 26);   // LASTDRIVE
   // The NUL device header, the head of the device chain.

@@ -296,6 +296,7 @@ uint16_t DosKernel::Start(const std::string& path, const std::string& tail) {
     return error;
   }
   processes_.push_back(Process{psp, path, 0x0202, dta, KeptRegisters{}});
+  WriteCurrentDirectories(*this);
   currentPsp = psp;
   dta = FarAddress{psp, 0x80};
   return dosOk;

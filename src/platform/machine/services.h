@@ -52,6 +52,11 @@ uint16_t WriteThroughHandle(DosKernel& dos, uint16_t handle, const uint8_t* byte
 // of 20 handles of its own (its bytes left as they are), INT 21h at 50h.
 void PreparePsp(GuestMemory& memory, uint16_t psp, uint16_t end);
 
+// The current directory structure that the list of lists points to, for
+// programs that read the drives' directories there (SUBST, JOIN): an entry
+// for each drive with its current directory, as it is now.
+void WriteCurrentDirectories(DosKernel& dos);
+
 // Writes BIOS data, DOS tables and the ROM's handlers.
 void InstallTables(GuestMemory& memory);
 

@@ -1,5 +1,6 @@
 ; What programs of DOS 1, 2 and 4 ask of DOS and the BIOS at their start:
-; the PSPs that 26h and 55h make, the functions
+; the PSPs that 26h and 55h make, the drives' current directories in the
+; list of lists, the functions
 ; that do nothing, the answers to subfunctions that are not there, the end
 ; of the multiplex chain and the AT's system services. Runs in an empty
 ; directory C:\LEGACY.
@@ -125,6 +126,21 @@ start:
         mov     ax, cs
         cmp     bx, ax
         verdict "50 back to the own PSP"
+        ; the current directory structure of the list of lists: C:'s entry
+        mov     ah, 52h
+        int     21h
+        push    ds
+        lds     si, [es:bx + 16h]
+        add     si, 2 * 58h
+        mov     di, buffer
+        push    cs
+        pop     es
+        mov     cx, 67
+        rep     movsb
+        mov     ax, [si]
+        pop     ds
+        text    "CDS C: ", buffer
+        show    "CDS C: flags", ax
         ; the CP/M entry at PSP:5 (DOSBox has none: the machine's is
         ; tested on its own)
         dump    "PSP:5", 5, 5
