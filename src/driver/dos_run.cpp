@@ -66,9 +66,9 @@ void RunDosRun() {
   NameText name = ArgumentAt(1);
   UpperCaseInPlace(name);
   LineText tail;
-  for (uint16_t i = 2; i <= ArgumentCount(); ++i) {
+  if (ArgumentCount() >= 2) {
     tail.AppendByte(' ');
-    tail.Append(ArgumentAt(i));
+    tail.Append(ArgumentTailFrom(2));
   }
   if (HasExtension(name)) {
     RunNamedFile(name, tail);

@@ -101,6 +101,11 @@ void SwapInterruptVectors();
 DosName ProgramFilePath();
 uint16_t ArgumentCount();
 LineText ArgumentAt(uint16_t index);
+// The command line from the item `index` on (1: the first), as a command
+// tail holds it for a program: on a host whose arguments come apart, one
+// that held blanks stands in double quotes, so that it reaches the
+// program whole; on DOS, the tail as it was typed.
+LineText ArgumentTailFrom(uint16_t index);
 
 // Drive, ':', backslash and directory; a trailing backslash only at a root.
 NameText CurrentDirectory();

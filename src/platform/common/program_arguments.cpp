@@ -23,4 +23,13 @@ LineText ArgumentAt(uint16_t index) {
   return result;
 }
 
+LineText ArgumentTailFrom(uint16_t index) {
+  const std::vector<std::string>& tails = host::ArgumentTails();
+  if (index < 1 || index > tails.size()) return LineText();
+  const std::string& tail = tails[index - 1];
+  LineText result;
+  result.AppendBytes(reinterpret_cast<const uint8_t*>(tail.data()), tail.size());
+  return result;
+}
+
 }  // namespace zel

@@ -18,6 +18,9 @@ TEST_F(MachineTest, HandsOnTheTailTheOutputAndTheExitStatus) {
   ZelResult exe = Run({"C:\\PROGRAM.EXE", "0"});
   EXPECT_EQ(exe.output, "PROGRAM tail=[ 0]\r\n");
   EXPECT_EQ(exe.exitStatus, 0);
+  // An argument given with blanks reaches the program whole, quoted.
+  ZelResult quoted = Run({"program.com", "c d", "3"});
+  EXPECT_EQ(quoted.output, "PROGRAM tail=[ \"c d\" 3]\r\n");
 }
 
 TEST_F(MachineTest, FindsACommandAsDosDoes) {
