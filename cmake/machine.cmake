@@ -49,7 +49,9 @@ set(ZEL_MACHINE_KERNEL_SOURCES
   ${ZEL_MACHINE_DIR}/dos_tables.cpp
   ${ZEL_MACHINE_DIR}/dos_version.cpp
   ${ZEL_MACHINE_DIR}/exe_image.cpp
+  ${ZEL_MACHINE_DIR}/fcb_calls.cpp
   ${ZEL_MACHINE_DIR}/fcb_parse.cpp
+  ${ZEL_MACHINE_DIR}/fcb_table.cpp
   ${ZEL_MACHINE_DIR}/file_calls.cpp
   ${ZEL_MACHINE_DIR}/file_table.cpp
   ${ZEL_MACHINE_DIR}/guest_memory.cpp

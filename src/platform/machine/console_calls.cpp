@@ -18,11 +18,15 @@ constexpr uint8_t endOfFile = 0x1A;  // what a read at the end of input gives
 // Handles 0 and 1 for the console, 3 for the serial port (AUX).
 constexpr uint16_t auxHandle = 3;
 
+// False at the end of the input.
+bool ReadByte(DosKernel& dos, uint16_t handle, uint8_t& byte) {
+  uint16_t got = 0;
+  return ReadThroughHandle(dos, handle, &byte, 1, got) == 0 && got == 1;
+}
+
 uint8_t ReadCharacter(DosKernel& dos, uint16_t handle = 0) {
   uint8_t byte = 0;
-  uint16_t got = 0;
-  if (ReadThroughHandle(dos, handle, &byte, 1, got) != 0 || got == 0) return endOfFile;
-  return byte;
+  return ReadByte(dos, handle, byte) ? byte : endOfFile;
 }
 
 void WriteBytes(DosKernel& dos, const uint8_t* bytes, uint16_t count, uint16_t handle = 1) {
@@ -30,18 +34,36 @@ void WriteBytes(DosKernel& dos, const uint8_t* bytes, uint16_t count, uint16_t h
   WriteThroughHandle(dos, handle, bytes, count, written);
 }
 
-// 0Ah: a line into the buffer at DS:DX (its size, then the count it gets).
+// What the screen shows of a character a line takes: a control character
+// as '^' and its letter (but a tab, and ^T and ^U, which the code page
+// shows as symbols), as DOS echoes it.
+void EchoOfLine(DosKernel& dos, uint8_t byte) {
+  if (byte < ' ' && byte != '\t' && byte != 0x14 && byte != 0x15) {
+    const uint8_t caret[2] = {'^', static_cast<uint8_t>(byte | 0x40)};
+    return WriteBytes(dos, caret, 2);
+  }
+  WriteBytes(dos, &byte, 1);
+}
+
+// 0Ah: a line into the buffer at DS:DX (its size, then the count it gets),
+// up to a CR. As DOS reads it, an LF at its start is dropped (the end of
+// the line before, in a file given as input) and one after it only goes
+// to a new line on the screen; a Ctrl-Z is a character like any other.
+// The end of the input ends the line.
 void ReadLine(DosKernel& dos) {
   uint32_t buffer = dos.At(Register::ds, Register::dx);
   uint8_t room = dos.memory.Byte(buffer);
   if (room == 0) return;
   uint8_t count = 0;
-  for (;;) {
-    uint8_t byte = ReadCharacter(dos);
-    if (byte == endOfFile || byte == '\r' || byte == '\n') break;
+  bool first = true;
+  for (uint8_t byte = 0; ReadByte(dos, 0, byte) && byte != '\r'; first = false) {
+    if (byte == '\n') {
+      if (!first) WriteBytes(dos, reinterpret_cast<const uint8_t*>("\r\n"), 2);
+      continue;
+    }
     if (count + 1 < room) {
       dos.memory.SetByte(buffer + 2 + count++, byte);
-      WriteBytes(dos, &byte, 1);  // DOS echoes what the line takes
+      EchoOfLine(dos, byte);  // DOS echoes what the line takes
     }
   }
   dos.memory.SetByte(buffer + 2 + count, '\r');

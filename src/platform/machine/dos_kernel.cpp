@@ -255,6 +255,7 @@ void DosKernel::EndProgram(uint8_t code, uint8_t how) {
     files.Release(number);
     memory.SetByte(at, closedHandle);
   }
+  fcbs.CloseOwnedBy(psp);
   arena.FreeOwnedBy(psp);
   // The vectors of the time before the program, kept in its PSP.
   for (uint8_t vector : {0x22, 0x23, 0x24}) {

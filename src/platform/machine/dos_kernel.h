@@ -24,6 +24,7 @@
 
 #include "platform/machine/cpu.h"
 #include "platform/machine/dos_version.h"
+#include "platform/machine/fcb_table.h"
 #include "platform/machine/file_table.h"
 #include "platform/machine/guest_memory.h"
 #include "platform/machine/memory_arena.h"
@@ -93,6 +94,7 @@ class DosKernel : public InterruptSink {
   GuestMemory memory;
   MemoryArena arena;
   FileTable files;
+  FcbTable fcbs;
 
   uint16_t Get(Register which) const { return cpu.Get(which); }
   void Set(Register which, uint16_t value) { cpu.Set(which, value); }

@@ -180,7 +180,9 @@ TEST(DosVersionTest, ReadsTheVersionAsItIsWritten) {
   for (const Case& c : cases) {
     DosVersion version;
     EXPECT_EQ(ParseDosVersion(c.text, version), c.valid) << c.text;
-    if (c.valid) EXPECT_EQ(version.Word(), c.word) << c.text;
+    if (c.valid) {
+      EXPECT_EQ(version.Word(), c.word) << c.text;
+    }
   }
 }
 

@@ -344,13 +344,6 @@ void ForceDuplicateCall(DosKernel& dos) {
   dos.Succeed();
 }
 
-uint32_t StampNow() {
-  DosClock now = LocalClock();
-  uint32_t date = static_cast<uint32_t>((now.year - 1980) << 9 | now.month << 5 | now.day);
-  uint32_t clock = static_cast<uint32_t>(now.hour << 11 | now.minute << 5 | now.second / 2);
-  return date << 16 | clock;
-}
-
 void TimeCall(DosKernel& dos) {
   OpenFile* file = dos.FileOf(dos.Get(Register::bx));
   uint8_t function = dos.Al();
@@ -452,6 +445,12 @@ uint16_t WriteThroughHandle(DosKernel& dos, uint16_t handle, const uint8_t* byte
     written = static_cast<uint16_t>(written + part);
   }
   return dosOk;
+}
+
+uint16_t OpenEntry(const DosName& name, uint8_t mode, OpenFile& file) { return Open(name, mode, file); }
+
+uint16_t CreateEntry(const DosName& name, uint8_t attributes, OpenFile& file) {
+  return Create(name, attributes, false, file);
 }
 
 void FileFunction(DosKernel& dos) {

@@ -202,6 +202,7 @@ void DosKernel::InheritHandles(uint16_t parent, uint16_t child) {
 
 void DosKernel::ResetMachine() {
   files.Reset();
+  fcbs.Reset();
   searches.clear();
   processes_.clear();
   // The tables below the programs' memory; that memory itself is cleared

@@ -35,11 +35,25 @@ void ProcessFunction(DosKernel& dos);
 void SystemFunction(DosKernel& dos);
 void CountryFunction(DosKernel& dos);
 void PspFunction(DosKernel& dos);
+void FcbFunction(DosKernel& dos);
+
+// The local date (high word) and time now, packed as DOS stamps files.
+uint32_t StampNow();
+
+// Keeps the matches of a new search (find-first by handle or by FCB) for
+// the searches that go on; gives its number.
+uint16_t KeepSearch(DosKernel& dos, const Search& search);
 
 // Fills a file control block's drive, name and extension from the text at
 // `text` as 29h does; `text` moves past the name. Gives 29h's AL: 0, 1 when
 // the name holds wildcards, FFh for a drive that does not exist.
 uint8_t ParseIntoFcb(GuestMemory& memory, uint32_t& text, uint32_t fcb, uint8_t flags);
+
+// Opens a file or device as 3Dh does with DOS's open mode, or creates (or
+// empties) one as 3Ch does, into a file-table entry not yet bound to a
+// handle; 0 or a DOS error code.
+uint16_t OpenEntry(const DosName& name, uint8_t mode, OpenFile& file);
+uint16_t CreateEntry(const DosName& name, uint8_t attributes, OpenFile& file);
 
 // Reads or writes through a handle of the current program as 3Fh and 40h
 // do (devices included); 0 or a DOS error code.

@@ -109,6 +109,13 @@ void Parse(DosKernel& dos) {
 
 }  // namespace
 
+uint32_t StampNow() {
+  DosClock now = LocalClock();
+  uint32_t date = static_cast<uint32_t>((now.year - 1980) << 9 | now.month << 5 | now.day);
+  uint32_t clock = static_cast<uint32_t>(now.hour << 11 | now.minute << 5 | now.second / 2);
+  return date << 16 | clock;
+}
+
 void SystemFunction(DosKernel& dos) {
   switch (dos.Ah()) {
     case 0x0D: return;  // no buffers to write out
