@@ -35,6 +35,7 @@ started=$(date +%s)
 
 rm -rf "$work"
 mkdir -p "$work/home"
+work=$(realpath "$work")
 # The parts of the corpus on drive C: of both sides.
 parts=()
 place() {  # place DIR SOURCE: a part of the corpus, when the corpus has it
@@ -182,6 +183,7 @@ cp "$here/../dos/dosbox.conf" "$work/dosbox.conf"
     -c "MOUNT C \"$work/dosbox/C\"" -c "C:" -c "CALL C:\\RT\\STEPS.BAT" -c "EXIT" \
     >"$work/dosbox.log" 2>&1
   echo $? >"$work/dosbox.status"
+  date +%s >"$work/dosbox.end"
 ) &
 dosbox=$!
 # The machine: the steps in order, those marked together at the same time.
@@ -204,7 +206,7 @@ done <"$script"
 flush
 machineTime=$(($(date +%s) - machineStarted))
 wait "$dosbox" || true
-dosboxTime=$(($(date +%s) - machineStarted))
+dosboxTime=$(($(cat "$work/dosbox.end") - machineStarted))
 if [ "$(cat "$work/dosbox.status")" != 0 ]; then
   echo "dosbox ended with status $(cat "$work/dosbox.status") (124: timed out); its log:"
   tail -n 40 "$work/dosbox.log"
@@ -277,7 +279,9 @@ done
 # the steps checked against references are left out.
 leftOut=()
 for folder in "${apart[@]}"; do leftOut+=(! -path "./${folder//\\//}/*"); done
-listing() { normal "$1" 0 | sed -E 's#[0-9]{2}/[0-9]{2}/[0-9]{2} [0-9]{2}:[0-9]{2}:[0-9]{2}#DATE TIME#'; }
+# A listing's page header ends with the date and the time, cut at the
+# width of the page.
+listing() { normal "$1" 0 | sed -E 's#[0-9]{2}/[0-9]{2}/[0-9]{2} [0-9:]*\r?$#DATE TIME#'; }
 # The linker of 1983 leaves in an .EXE header's checksum (12h) and the word
 # at 1Ch what lay in its memory there, which depends on where it was loaded.
 header() { od -An -v -tx1 "$1" | tr -s ' 
