@@ -7,6 +7,7 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <stdio.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -413,6 +414,41 @@ TEST_F(DosKernelTest, TheCurrentDirectoryStructureFollowsTheDirectories) {
   EXPECT_EQ(dos.memory.Word(structure + 0x43), 0);  // A: is no drive here
   Call({0x3B00, 0, 0, Put("SUB")});
   EXPECT_EQ(dos.memory.Text(c, 67), "C:\\WORK\\SUB");
+}
+
+// An FCB's records reach the host file; a record size of 0 counts as 128.
+// An FCB whose entry the table no longer keeps (more FCBs open than it
+// keeps) is opened again by its name, as DOS makes an FCB's entry anew.
+TEST_F(DosKernelTest, FcbRecordsAreTheFilesAndAnFcbLivesLongerThanItsEntry) {
+  auto fcb = [this](uint16_t offset, const char* name) {
+    dos.memory.Fill(Linear(psp, offset), 0, 37);
+    dos.memory.Write(Linear(psp, offset + 1), name, 11);
+    return offset;
+  };
+  Call({0x1A00, 0, 0, 0x400});  // the transfer area
+  dos.memory.Fill(Linear(psp, 0x400), 'x', 128);
+  uint16_t first = fcb(0x200, "REC     DAT");
+  Call({0x1600, 0, 0, first});
+  EXPECT_EQ(Ax() & 0xFF, 0);
+  dos.memory.SetWord(Linear(psp, first + 0x0E), 0);
+  Call({0x1500, 0, 0, first});
+  EXPECT_EQ(Ax() & 0xFF, 0);
+  EXPECT_EQ(dos.memory.Word(Linear(psp, first + 0x0E)), 128);
+  EXPECT_EQ(box.ReadFile("WORK/REC.DAT"), std::string(128, 'x'));
+  for (size_t i = 0; i < FcbTable::kept; ++i) {
+    char name[12];
+    snprintf(name, sizeof name, "F%-7zuDAT", i);
+    Call({0x1600, 0, 0, fcb(0x300, name)});
+  }
+  dos.memory.Fill(Linear(psp, 0x400), 'y', 128);
+  Call({0x1500, 0, 0, first});  // its entry went to another FCB
+  EXPECT_EQ(Ax() & 0xFF, 0);
+  Call({0x1000, 0, 0, first});
+  EXPECT_EQ(box.ReadFile("WORK/REC.DAT"), std::string(128, 'x') + std::string(128, 'y'));
+  dos.memory.SetWord(Linear(psp, first + 0x0E), 0);
+  Call({0x2300, 0, 0, first});
+  EXPECT_EQ(dos.memory.DoubleWord(Linear(psp, first + 0x21)), 2u);  // records of 128
+  EXPECT_EQ(dos.memory.Word(Linear(psp, first + 0x0E)), 0);        // left as it was
 }
 
 TEST_F(DosKernelTest, TheEndClosesFilesAndPutsBackTheVectorsOfThePsp) {
