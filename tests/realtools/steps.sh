@@ -99,10 +99,11 @@ if has T83; then
   run PIPES 'C:\T83\COMMAND.COM' /C PIPES.BAT
 
   # EDLIN and DEBUG driven through standard input: an edit, a program
-  # written with DEBUG's assembler and then run, a file dumped. DOSBox runs
+  # written with DEBUG's assembler, then run on its own and under DEBUG, a
+  # file dumped. DOSBox runs
   # neither as DOS does (differences.txt): the machine's results are checked
   # against those DOS gives.
-  for file in EDIT.TXT EDLIN.IN DEBUG.IN DUMP.IN; do fixture "$file" ED; done
+  for file in EDIT.TXT EDLIN.IN DEBUG.IN GO.IN DUMP.IN; do fixture "$file" ED; done
   in_dir ED
   input 'ED\EDLIN.IN'
   reference EDLIN 0
@@ -114,6 +115,9 @@ if has T83; then
   run DEBUG 'C:\T83\DEBUG.COM'
   reference DEBUGRUN 7
   run DEBUGRUN 'C:\ED\OUT.COM'
+  input 'ED\GO.IN'
+  reference DEBUGGO 0
+  run DEBUGGO 'C:\T83\DEBUG.COM' OUT.COM
   input 'ED\DUMP.IN'
   mask_segments DUMP
   reference DUMP 0

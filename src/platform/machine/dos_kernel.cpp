@@ -135,7 +135,10 @@ void DosKernel::Serve(uint8_t number) {
     case 0x15: SystemServicesCall(*this); return;
     case 0x16: KeyboardCall(*this); return;
     case 0x1A: ClockCall(*this); return;
-    case 0x20: EndProgram(0, endedNormally); return;
+    case 0x20:
+      EndLeftPrograms();
+      EndProgram(0, endedNormally);
+      return;
     case 0x21: DosCall(*this); return;
     case 0x23: EndProgram(0, endedByCtrlC); return;  // DOS's own Ctrl-C handler ends the program
     case 0x24: SetAl(3); return;                     // a critical error fails the call

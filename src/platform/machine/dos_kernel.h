@@ -165,8 +165,15 @@ class DosKernel : public InterruptSink {
   void Report(const std::string& reason);
 
   // Starts a child of the running program (4B00h): 0, or the DOS error for
-  // the caller. `block` is the EXEC parameter block.
-  uint16_t StartChild(const DosName& path, uint32_t block);
+  // the caller. `block` is the EXEC parameter block. Without `execute`
+  // (4B01h, as debuggers load a program), the child is loaded and its PSP
+  // made current, its entry (SS:SP with its first AX pushed, CS:IP) goes
+  // into the block, and the caller goes on.
+  uint16_t StartChild(const DosName& path, uint32_t block, bool execute = true);
+  // Before the program whose PSP is current ends: the programs it loaded
+  // and left above it (a debugger's, loaded with 4B01h) end first, as their
+  // memory and files go with it.
+  void EndLeftPrograms();
   // Loads an overlay (4B03h).
   uint16_t LoadOverlay(const DosName& path, uint32_t block);
 

@@ -451,6 +451,37 @@ TEST_F(DosKernelTest, FcbRecordsAreTheFilesAndAnFcbLivesLongerThanItsEntry) {
   EXPECT_EQ(dos.memory.Word(Linear(psp, first + 0x0E)), 0);        // left as it was
 }
 
+// 4B01h, as a debugger loads a program: the child is loaded and its PSP
+// made current, its entry given in the block, and the caller goes on; the
+// caller's end (with its own PSP current again) ends the child with it.
+TEST_F(DosKernelTest, ALoadWithoutTheStartLeavesTheChildToTheCaller) {
+  box.WriteFile("WORK/CHILD.COM", std::string("\xCD\x20", 2));
+  Call({0x4A00, 0x1000});
+  uint16_t block = 0x300;
+  dos.memory.Fill(Linear(psp, block), 0, 0x16);
+  dos.memory.SetWord(Linear(psp, block + 2), 0x80);
+  dos.memory.SetWord(Linear(psp, block + 4), psp);
+  dos.memory.SetWord(Linear(psp, block + 6), 0x5C);
+  dos.memory.SetWord(Linear(psp, block + 8), psp);
+  dos.memory.SetWord(Linear(psp, block + 10), 0x6C);
+  dos.memory.SetWord(Linear(psp, block + 12), psp);
+  Call({0x4B01, block, 0, Put("CHILD.COM")});
+  EXPECT_FALSE(Failed());
+  EXPECT_EQ(cpu.Get(Register::cs), psp);  // back in the caller
+  EXPECT_EQ(cpu.Get(Register::ip), 0x0102);
+  uint16_t child = dos.currentPsp;
+  EXPECT_NE(child, psp);
+  EXPECT_EQ(dos.memory.Word(Linear(psp, block + 0x14)), child);  // CS:IP
+  EXPECT_EQ(dos.memory.Word(Linear(psp, block + 0x12)), 0x100);
+  EXPECT_EQ(dos.memory.Word(Linear(psp, block + 0x10)), child);  // SS:SP, the first AX on it
+  EXPECT_EQ(dos.memory.Word(Linear(psp, block + 0x0E)), 0xFFFC);
+  EXPECT_EQ(dos.memory.Word(child, 0x16), psp);
+  Call({0x5000, psp});
+  Call({0x4C05});
+  EXPECT_TRUE(dos.Finished());
+  EXPECT_EQ(dos.Completion(), 5);
+}
+
 TEST_F(DosKernelTest, TheEndClosesFilesAndPutsBackTheVectorsOfThePsp) {
   uint16_t handle = Create("OPEN.TXT");
   Call({0x4000, handle, 4, Put("open")});

@@ -303,7 +303,7 @@ uint16_t DosKernel::Start(const std::string& path, const std::string& tail) {
   return dosOk;
 }
 
-uint16_t DosKernel::StartChild(const DosName& path, uint32_t block) {
+uint16_t DosKernel::StartChild(const DosName& path, uint32_t block, bool execute) {
   uint16_t environment = memory.Word(block);
   FarAddress tailAddress{memory.Word(block + 4), memory.Word(block + 2)};
   FarAddress firstAddress{memory.Word(block + 8), memory.Word(block + 6)};
@@ -311,6 +311,7 @@ uint16_t DosKernel::StartChild(const DosName& path, uint32_t block) {
   uint8_t tail128[128];
   memory.Read(tailAddress.Linear(), tail128, 128);
   if (IsHostProgram(path)) {
+    if (!execute) return dosBadFormat;  // a host program cannot be loaded without being run
     // A host program: started by the platform as the driver starts one,
     // with the tail's text up to its CR.
     LineText text;
@@ -332,6 +333,8 @@ uint16_t DosKernel::StartChild(const DosName& path, uint32_t block) {
   CallerReturn back = Caller();
   KeptRegisters kept{Get(Register::ax), Get(Register::bx), Get(Register::cx), Get(Register::dx), Get(Register::si),
                      Get(Register::di), Get(Register::bp), Get(Register::ds), Get(Register::es)};
+  uint16_t live[registerCount];
+  for (int r = 0; r < registerCount; ++r) live[r] = Get(static_cast<Register>(r));
   uint16_t parent = currentPsp;
   uint16_t psp = 0;
   uint16_t error = Load(path, EnvironmentBlock(strings, fullPath), tail128, firstFcb, secondFcb, parent, psp);
@@ -347,8 +350,27 @@ uint16_t DosKernel::StartChild(const DosName& path, uint32_t block) {
   processes_.push_back(Process{psp, fullPath, back.flags, dta, kept});
   currentPsp = psp;
   dta = FarAddress{psp, 0x80};
+  if (!execute) {
+    uint16_t sp = static_cast<uint16_t>(Get(Register::sp) - 2);
+    memory.SetWord(Linear(Get(Register::ss), sp), Get(Register::ax));
+    memory.SetWord(block + 0x0E, sp);
+    memory.SetWord(block + 0x10, Get(Register::ss));
+    memory.SetWord(block + 0x12, Get(Register::ip));
+    memory.SetWord(block + 0x14, Get(Register::cs));
+    for (int r = 0; r < registerCount; ++r) Set(static_cast<Register>(r), live[r]);
+    Succeed();
+  }
   memory.Publish();
   return dosOk;
+}
+
+void DosKernel::EndLeftPrograms() {
+  bool below = false;
+  for (size_t i = 0; i + 1 < processes_.size(); ++i) below = below || processes_[i].psp == currentPsp;
+  if (!below) return;
+  uint16_t ending = currentPsp;
+  while (processes_.back().psp != ending) EndProgram(0, endedNormally);
+  currentPsp = ending;
 }
 
 uint16_t DosKernel::LoadOverlay(const DosName& path, uint32_t block) {
