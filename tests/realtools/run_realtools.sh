@@ -25,6 +25,8 @@ work=$2
 bindir=$(realpath "$3")
 dosdir=$(realpath "$4")
 here=$(dirname "$(realpath "$0")")
+# shellcheck source=../machine/compare_lines.sh
+source "$here/../machine/compare_lines.sh"
 
 if [ ! -d "$corpus" ]; then
   echo "SKIP: no real tools in $corpus (set ZEL_REAL_TOOLS_DIR to a folder holding dos-tools and dos-sources)"
@@ -224,7 +226,6 @@ normal() {
   sed -E -e 's/[0-9]+ \+ [0-9]+ Bytes symbol space free/NNNN + NNNN Bytes symbol space free/' \
     -e 's/[0-9]+ bytes free/NNNN bytes free/' "$1" | if [ "$2" = 1 ]; then sed -E 's/[0-9A-F]{4}:([0-9A-F]{4})/SSSS:\1/g'; else cat; fi
 }
-differences=$(sed 's/  *#.*$//' "$here/differences.txt")
 found() { find "$1" -maxdepth 1 -iname "$2" | head -n 1; }
 lines=0
 for name in "${names[@]}"; do
@@ -254,18 +255,7 @@ for name in "${names[@]}"; do
     lines=$((lines + $(wc -l <"$mine")))
     continue
   fi
-  mapfile -t m < <(normal "$mine" $segments | tr -d '\r')
-  mapfile -t d < <(normal "$theirs" $segments | tr -d '\r')
-  count=${#m[@]}
-  [ ${#d[@]} -gt "$count" ] && count=${#d[@]}
-  for ((i = 0; i < count; i++)); do
-    lines=$((lines + 1))
-    x=${m[i]-<none>}
-    y=${d[i]-<none>}
-    [ "$x" = "$y" ] && continue
-    grep -qxF "$name: $x | DOSBox: $y" <<<"$differences" && continue
-    fail "$name line $((i + 1)): machine [$x], DOSBox [$y]"
-  done
+  compare_lines "$name" <(normal "$mine" $segments) <(normal "$theirs" $segments) "$here/differences.txt"
 done
 
 for entry in "${referenceFiles[@]}"; do

@@ -47,9 +47,9 @@ constexpr uint16_t defaultRecordSize = 128;
 constexpr uint32_t recordsPerBlock = 128;
 
 struct Fcb {
-  uint32_t at;  // the plain FCB, after the header of an extended one
-  bool extended;
-  uint8_t attributes;  // an extended FCB's: what a search admits, what a create gives
+  uint32_t at = 0;  // the plain FCB, after the header of an extended one
+  bool extended = false;
+  uint8_t attributes = 0;  // an extended FCB's: what a search admits, what a create gives
 };
 
 Fcb FcbOfCaller(DosKernel& dos) {
@@ -333,13 +333,19 @@ DosName OnDrive(uint8_t letter, const std::string& name) {
   return DosName((std::string(1, static_cast<char>(letter)) + ":" + name).c_str());
 }
 
+// The caller's FCB, its drive and the files it matches; 0 or the error.
+uint16_t FilesOfCaller(DosKernel& dos, Fcb& fcb, uint8_t& letter, std::vector<DirectoryEntry>& files) {
+  fcb = FcbOfCaller(dos);
+  letter = DriveOf(dos.memory, fcb.at);
+  return letter == 0 ? dosInvalidDrive : MatchingFiles(dos, fcb, letter, files);
+}
+
 // 13h: every matching file deleted; AL=0 when one was.
 void Delete(DosKernel& dos) {
-  Fcb fcb = FcbOfCaller(dos);
-  uint8_t letter = DriveOf(dos.memory, fcb.at);
-  if (letter == 0) return Fail(dos, dosInvalidDrive);
+  Fcb fcb;
+  uint8_t letter = 0;
   std::vector<DirectoryEntry> files;
-  uint16_t error = MatchingFiles(dos, fcb, letter, files);
+  uint16_t error = FilesOfCaller(dos, fcb, letter, files);
   bool deleted = false;
   for (const DirectoryEntry& entry : files) {
     uint16_t failure = EraseFile(OnDrive(letter, entry.name));
@@ -353,11 +359,10 @@ void Delete(DosKernel& dos) {
 // 17h: every matching file renamed to the name at 11h, whose '?' keep the
 // byte of the old name in that place.
 void Rename(DosKernel& dos) {
-  Fcb fcb = FcbOfCaller(dos);
-  uint8_t letter = DriveOf(dos.memory, fcb.at);
-  if (letter == 0) return Fail(dos, dosInvalidDrive);
+  Fcb fcb;
+  uint8_t letter = 0;
   std::vector<DirectoryEntry> files;
-  uint16_t error = MatchingFiles(dos, fcb, letter, files);
+  uint16_t error = FilesOfCaller(dos, fcb, letter, files);
   if (error != dosOk) return Fail(dos, error);
   uint8_t target[11];
   dos.memory.Read(fcb.at + fcbNewName, target, sizeof target);
