@@ -251,15 +251,17 @@ void DosKernel::EndProgram(uint8_t code, uint8_t how) {
   uint16_t psp = ending.psp;
   currentPsp = psp;
   uint16_t count = memory.Word(psp, 0x32);
-  for (uint16_t handle = 0; handle < count; ++handle) {
+  for (uint16_t handle = 0; handle < count && !resident_; ++handle) {
     uint32_t at = HandleEntry(handle);
     uint8_t number = memory.Byte(at);
     if (number == closedHandle) continue;
     files.Release(number);
     memory.SetByte(at, closedHandle);
   }
-  fcbs.CloseOwnedBy(psp);
-  arena.FreeOwnedBy(psp);
+  if (!resident_) {
+    fcbs.CloseOwnedBy(psp);
+    arena.FreeOwnedBy(psp);
+  }
   // The vectors of the time before the program, kept in its PSP.
   for (uint8_t vector : {0x22, 0x23, 0x24}) {
     uint16_t at = static_cast<uint16_t>(0x0A + (vector - 0x22) * 4);

@@ -37,6 +37,7 @@ namespace machine {
 constexpr uint8_t endedNormally = 0;
 constexpr uint8_t endedByCtrlC = 1;
 constexpr uint8_t endedByError = 2;
+constexpr uint8_t endedResident = 3;
 
 // A far pointer as DOS keeps it: offset, then segment.
 struct FarAddress {
@@ -174,6 +175,10 @@ class DosKernel : public InterruptSink {
   // and left above it (a debugger's, loaded with 4B01h) end first, as their
   // memory and files go with it.
   void EndLeftPrograms();
+  // 31h: ends the running program as one that stays resident: its PSP's
+  // block cut to `paragraphs` (6 at least), every other block and every
+  // file of it kept.
+  void StayResident(uint8_t code, uint16_t paragraphs);
   // Loads an overlay (4B03h).
   uint16_t LoadOverlay(const DosName& path, uint32_t block);
 
@@ -202,6 +207,7 @@ class DosKernel : public InterruptSink {
   std::vector<Process> processes_;
   std::set<uint32_t> toldUnprovided_;  // interrupt, AH and AL of each function told
   bool throughFrame_ = false;  // the call came through the ROM handler's frame
+  bool resident_ = false;      // the program that ends stays resident
   bool finished_ = false;
   volatile bool breakRequested_ = false;
   volatile bool breakByCtrlC_ = false;

@@ -482,6 +482,16 @@ TEST_F(DosKernelTest, ALoadWithoutTheStartLeavesTheChildToTheCaller) {
   EXPECT_EQ(dos.Completion(), 5);
 }
 
+// 31h ends the program as one that stays resident: the block of its PSP
+// keeps the paragraphs asked for.
+TEST_F(DosKernelTest, AProgramThatStaysResidentKeepsItsMemory) {
+  Call({0x3104, 0, 0, 0x20});
+  EXPECT_TRUE(dos.Finished());
+  EXPECT_EQ(dos.Completion(), 0x0304);
+  EXPECT_EQ(dos.arena.SizeOf(psp), 0x20);
+  EXPECT_EQ(dos.memory.Word(psp, 2), psp + 0x20);
+}
+
 TEST_F(DosKernelTest, TheEndClosesFilesAndPutsBackTheVectorsOfThePsp) {
   uint16_t handle = Create("OPEN.TXT");
   Call({0x4000, handle, 4, Put("open")});

@@ -1,4 +1,5 @@
-// INT 21h's program functions: the ends (00h, 4Ch), the completion value
+// INT 21h's program functions: the ends (00h, 4Ch, and 31h, which keeps the
+// program resident), the completion value
 // of the last child (4Dh), EXEC (4B00h), a load without the start (4B01h)
 // and overlays (4B03h), and the current PSP (50h, 51h, 62h).
 #include "platform/dos_services.h"
@@ -17,6 +18,7 @@ void ProcessFunction(DosKernel& dos) {
       dos.EndLeftPrograms();
       return dos.EndProgram(code, endedNormally);
     }
+    case 0x31: return dos.StayResident(dos.Al(), dos.Get(Register::dx));
     case 0x4D:
       // DOS gives the value once; asking again gives 0.
       dos.Set(Register::ax, dos.lastCompletion);

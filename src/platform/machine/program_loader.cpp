@@ -364,6 +364,18 @@ uint16_t DosKernel::StartChild(const DosName& path, uint32_t block, bool execute
   return dosOk;
 }
 
+void DosKernel::StayResident(uint8_t code, uint16_t paragraphs) {
+  if (processes_.empty()) return;
+  uint16_t psp = processes_.back().psp;
+  uint16_t largest = 0;
+  constexpr uint16_t fewestKept = 6;  // DOS keeps at least the PSP's first 96 bytes
+  arena.Resize(psp, paragraphs < fewestKept ? fewestKept : paragraphs, largest);
+  memory.SetWord(psp, 0x02, static_cast<uint16_t>(psp + arena.SizeOf(psp)));
+  resident_ = true;
+  EndProgram(code, endedResident);
+  resident_ = false;
+}
+
 void DosKernel::EndLeftPrograms() {
   bool below = false;
   for (size_t i = 0; i + 1 < processes_.size(); ++i) below = below || processes_[i].psp == currentPsp;
