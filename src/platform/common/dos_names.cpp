@@ -223,9 +223,11 @@ std::vector<std::string> ItemsOf(const char* argument) {
 }
 
 // A host argument as a command tail holds it: in double quotes when it
-// holds blanks or nothing, so that it stays one argument.
+// holds blanks or nothing, so that it stays one argument (one given in
+// quotes already stays as it is).
 std::string Quoted(const char* argument) {
   std::string text(argument);
+  if (text.size() >= 2 && text.front() == '"' && text.back() == '"') return text;
   bool blank = text.empty();
   for (unsigned char byte : text) blank = blank || byte <= 32;
   return blank ? "\"" + text + "\"" : text;

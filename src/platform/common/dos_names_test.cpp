@@ -50,6 +50,7 @@ TEST(ArgumentTailsTest, KeepAnArgumentWithBlanksWhole) {
       {{"PROG", "c d", "e"}, {"PROG", "c", "d", "e"}, {"PROG \"c d\" e", "\"c d\" e", "d e", "e"}},
       {{"PROG", "", "x"}, {"PROG", "x"}, {"PROG \"\" x", "\"\" x"}},
       {{"PROG", "\"q\""}, {"PROG", "\"q\""}, {"PROG \"q\"", "\"q\""}},
+      {{"PROG", "\"c d\""}, {"PROG", "\"c", "d\""}, {"PROG \"c d\"", "\"c d\"", "d\""}},
       {{"PROG X", "y"}, {"PROG", "X", "y"}, {"\"PROG X\" y", "X y", "y"}},
   };
   for (const Case& c : cases) {
