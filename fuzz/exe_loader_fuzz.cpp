@@ -88,9 +88,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // the first block.
   for (uint32_t at = 0; at < Linear(firstBlockSegment, 0); ++at) {
     if (at >= Linear(rootPspSegment, 0) && at < Linear(rootPspSegment, 0x100)) continue;
-    if (at >= Linear(currentDirectorySegment, 0) && at < Linear(currentDirectorySegment, 26 * currentDirectoryEntrySize)) {
-      continue;
-    }
+    uint32_t directories = Linear(currentDirectorySegment, 0);
+    if (at >= directories && at < directories + 26 * currentDirectoryEntrySize) continue;
     if (dos.memory.Byte(at) != pristine.memory.Byte(at)) {
       Finding("a load wrote below the programs' memory", context + " at " + std::to_string(at));
     }
