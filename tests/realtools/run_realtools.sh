@@ -234,13 +234,13 @@ for name in "${names[@]}"; do
   [[ " ${masks[*]} " == *" $name "* ]] && segments=1
   status=$(expected_status "$name")
   if [ -n "$status" ]; then
-    [ "$(tr -d '\r' <"$work/machine/C/RES/$name.ST")" = "$status" ] ||
-      fail "$name: status $(tr -d '\r' <"$work/machine/C/RES/$name.ST") in the machine, $status expected"
+    a=$(tr -d '\r' <"$work/machine/C/RES/$name.ST" 2>/dev/null || echo none)
+    [ "$a" = "$status" ] || fail "$name: status $a in the machine, $status expected"
     if ! cmp -s <(normal "$mine" $segments) <(normal "$here/expected/$name.OUT" $segments); then
       fail "$name: the output differs from expected/$name.OUT (expected, then got; ^M is CR):"
       diff <(normal "$here/expected/$name.OUT" $segments | cat -A) <(normal "$mine" $segments | cat -A) || true
     fi
-    lines=$((lines + $(wc -l <"$mine")))
+    lines=$((lines + $(wc -l <"$mine" 2>/dev/null || echo 0)))
     continue
   fi
   theirs=$(found "$work/dosbox/C/RES" "$name.OUT")
@@ -248,11 +248,11 @@ for name in "${names[@]}"; do
     fail "$name: DOSBox left no output"
     continue
   fi
-  a=$(tr -d '\r' <"$(found "$work/machine/C/RES" "$name.ST")")
-  b=$(tr -d '\r' <"$(found "$work/dosbox/C/RES" "$name.ST")" | head -n 1)
+  a=$(tr -d '\r' <"$work/machine/C/RES/$name.ST" 2>/dev/null || echo none)
+  b=$(tr -d '\r' <"$(found "$work/dosbox/C/RES" "$name.ST")" 2>/dev/null | head -n 1 || echo none)
   [ "$a" = "$b" ] || fail "$name: status $a in the machine, $b in DOSBox"
   if cmp -s <(normal "$mine" $segments) <(normal "$theirs" $segments); then
-    lines=$((lines + $(wc -l <"$mine")))
+    lines=$((lines + $(wc -l <"$mine" 2>/dev/null || echo 0)))
     continue
   fi
   compare_lines "$name" <(normal "$mine" $segments) <(normal "$theirs" $segments) "$here/differences.txt"
