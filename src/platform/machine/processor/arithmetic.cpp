@@ -12,7 +12,7 @@ template <int Bytes>
 uint64_t Dividend(const Core& c) {
   if (Bytes == 1) return Word(c, AX);
   if (Bytes == 2) return static_cast<uint32_t>(Word(c, DX)) << 16 | Word(c, AX);
-  return static_cast<uint64_t>(c.r[DX]) << 32 | c.r[AX];
+  return static_cast<uint64_t>(Reg32(c, DX)) << 32 | Reg32(c, AX);
 }
 template <int Bytes>
 void SetHalves(Core& c, uint32_t low, uint32_t high) {

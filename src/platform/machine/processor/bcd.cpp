@@ -6,7 +6,7 @@ namespace processor {
 
 namespace {
 
-uint8_t Ah(const Core& c) { return static_cast<uint8_t>(c.r[AX] >> 8); }
+uint8_t Ah(const Core& c) { return static_cast<uint8_t>(Reg32(c, AX) >> 8); }
 
 // The flags word with the six arithmetic flags replaced: SF ZF PF from
 // `result`, the others as given.
@@ -23,7 +23,7 @@ uint16_t WithResult(uint16_t flags, uint8_t result, bool carry, bool auxiliary, 
 
 }  // namespace
 
-void DecimalAdjustAfterAdd(Core& c) {
+void AdjustPackedAfterAdd(Core& c) {
   uint16_t flags = FlagsWord(c);
   uint8_t old = Al(c);
   bool oldCarry = (flags & carryFlag) != 0;
@@ -44,7 +44,7 @@ void DecimalAdjustAfterAdd(Core& c) {
   c.flags.SetWord(WithResult(flags, al, carry, auxiliary, overflow));
 }
 
-void DecimalAdjustAfterSubtract(Core& c) {
+void AdjustPackedAfterSubtract(Core& c) {
   uint16_t flags = FlagsWord(c);
   uint8_t old = Al(c);
   bool oldCarry = (flags & carryFlag) != 0;
@@ -67,7 +67,7 @@ void DecimalAdjustAfterSubtract(Core& c) {
 
 // AAA and AAS leave SF ZF PF and OF as the adjustment of AL by 6 left
 // them.
-void AsciiAdjustAfterAdd(Core& c) {
+void AdjustUnpackedAfterAdd(Core& c) {
   uint16_t flags = FlagsWord(c);
   uint8_t old = Al(c);
   bool adjust = (old & 0x0F) > 9 || (flags & auxiliaryFlag);
@@ -78,7 +78,7 @@ void AsciiAdjustAfterAdd(Core& c) {
   c.flags.SetWord(WithResult(flags, al, adjust, adjust, (~old & al & 0x80) != 0));
 }
 
-void AsciiAdjustAfterSubtract(Core& c) {
+void AdjustUnpackedAfterSubtract(Core& c) {
   uint16_t flags = FlagsWord(c);
   uint8_t old = Al(c);
   bool adjust = (old & 0x0F) > 9 || (flags & auxiliaryFlag);
@@ -89,8 +89,7 @@ void AsciiAdjustAfterSubtract(Core& c) {
   c.flags.SetWord(WithResult(flags, al, adjust, adjust, (old & ~al & 0x80) != 0));
 }
 
-void AsciiAdjustAfterMultiply(Core& c) {
-  uint8_t base = Fetch8(c);
+void AdjustAfterMultiply(Core& c, uint8_t base) {
   if (base == 0) RaiseFault(divideError);
   uint8_t al = Al(c);
   uint8_t quotient = static_cast<uint8_t>(al / base);
@@ -99,8 +98,7 @@ void AsciiAdjustAfterMultiply(Core& c) {
   c.flags.SetWord(WithResult(FlagsWord(c), remainder, false, false, false));
 }
 
-void AsciiAdjustBeforeDivide(Core& c) {
-  uint8_t base = Fetch8(c);
+void AdjustBeforeDivide(Core& c, uint8_t base) {
   uint8_t al = Al(c);
   uint8_t product = static_cast<uint8_t>(Ah(c) * base);
   uint32_t sum = static_cast<uint32_t>(al) + product;

@@ -60,7 +60,10 @@ void RaiseFault(uint8_t number) { throw ProcessorFault{number}; }
 
 void SetFlagsWord(Core& c, uint16_t value) {
   c.flags.SetWord(value);
-  if (value & trapFlag) c.attention = true;
+  if (value & trapFlag) {
+    c.attention = true;
+    RequestAttention(c);
+  }
 }
 
 void SoftwareInterrupt(Core& c, uint8_t number) { c.sink->Interrupt(number); }
@@ -112,7 +115,8 @@ void Processor::Set(Register which, uint16_t value) {
 
 void Processor::Reset() {
   Core& c = core_;
-  for (uint32_t& r : c.r) r = 0;
+  for (uint16_t& half : c.low) half = 0;
+  for (uint16_t& half : c.high) half = 0;
   for (uint8_t n = ES; n <= GS; ++n) SetSegment(c, n, 0);
   c.ip = 0;
   c.flags.SetWord(interruptFlag);
@@ -128,6 +132,7 @@ void Processor::Reset() {
 RunResult Processor::Run(InterruptSink& sink) {
   core_.sink = &sink;
   core_.stopRequested = 0;
+  FollowCodeSegment(core_);
   return RunLoop<BySwitch>(core_);
 }
 
@@ -137,6 +142,7 @@ RunResult Processor::RunAtMost(InterruptSink& sink, uint64_t limit) {
   // runs one instruction at a time instead.
   core_.sink = &sink;
   core_.stopRequested = 0;
+  FollowCodeSegment(core_);
   for (uint64_t i = 0; i < limit; ++i) {
     RunResult result = StepOne(sink);
     if (result.end != RunEnd::stopped || core_.stopRequested) return result;
@@ -148,22 +154,16 @@ RunResult Processor::StepOne(InterruptSink& sink) {
   Core& c = core_;
   c.sink = &sink;
   RunResult result{RunEnd::stopped, 0};
-  if (c.flags.Trap()) {
-    c.stopRequested = 0;
-    Attend(c, result);
-    return result;
-  }
-  c.start = c.ip;
   try {
-    DispatchBySwitch(c, Fetch8(c));
+    bool trap = c.flags.Trap();
+    ExecuteOne(c);
     ++c.instructions;
+    if (trap) c.sink->Exception(singleStep);
   } catch (const ProcessorFault& fault) {
     ++c.instructions;
     DeliverFault(c, fault.number, result);
   } catch (const RunEnded& ended) {
-    c.ip = c.start;
-    ForgetPrefixes(c);
-    return ended.result;
+    return EndedAt(c, ended);
   }
   return result;
 }

@@ -36,7 +36,10 @@ class Processor : public Cpu {
   void Set(Register which, uint16_t value) override;
   void Reset() override;
   RunResult Run(InterruptSink& sink) override;
-  void Stop() override { core_.stopRequested = 1; }
+  void Stop() override {
+    core_.stopRequested = 1;
+    processor::RequestAttention(core_);
+  }
   uint64_t InstructionsRun() const override { return core_.instructions; }
 
   uint32_t MemoryBytes() const { return static_cast<uint32_t>(memory_.size()); }
