@@ -17,13 +17,13 @@ namespace processor {
 
 // 60h PUSHA: AX CX DX BX, SP as it was, BP SI DI.
 template <int Bytes>
-ZEL_INLINE void PushAllOfSize(Core& c, Cursor& k) {
+ZEL_INLINE void PushAllOfSize(Core& c, Cursor&) {
   typename Size<Bytes>::Type sp = Reg<Bytes>(c, SP);
   for (uint8_t n = AX; n <= DI; ++n) Push<Bytes>(c, n == SP ? sp : Reg<Bytes>(c, n));
 }
 // 61h POPA: the same in reverse, the SP of the stack skipped.
 template <int Bytes>
-ZEL_INLINE void PopAllOfSize(Core& c, Cursor& k) {
+ZEL_INLINE void PopAllOfSize(Core& c, Cursor&) {
   for (int n = DI; n >= AX; --n) {
     typename Size<Bytes>::Type value = Pop<Bytes>(c);
     if (n != SP) SetReg<Bytes>(c, static_cast<uint8_t>(n), value);
@@ -103,7 +103,7 @@ ZEL_INLINE void Enter(Core& c, Cursor& k) {
   uint16_t size = Fetch16(k);
   EnterFrame(c, size, Fetch8(k));
 }
-ZEL_INLINE void Leave(Core& c, Cursor& k) {
+ZEL_INLINE void Leave(Core& c, Cursor&) {
   uint16_t frame = Word(c, BP);
   if (ZEL_UNLIKELY(c.operand32)) {
     uint32_t saved = Read<4>(c, SS, frame);

@@ -147,7 +147,7 @@ ZEL_INLINE typename Size<Bytes>::Type Decrement(Core& c, uint32_t v) {
 }
 // 40h-4Fh.
 template <uint8_t Register>
-ZEL_INLINE void IncRegister(Core& c, Cursor& k) {
+ZEL_INLINE void IncRegister(Core& c, Cursor&) {
   if (ZEL_UNLIKELY(c.operand32)) {
     SetReg32(c, Register, Increment<4>(c, Reg32(c, Register)));
   } else {
@@ -155,7 +155,7 @@ ZEL_INLINE void IncRegister(Core& c, Cursor& k) {
   }
 }
 template <uint8_t Register>
-ZEL_INLINE void DecRegister(Core& c, Cursor& k) {
+ZEL_INLINE void DecRegister(Core& c, Cursor&) {
   if (ZEL_UNLIKELY(c.operand32)) {
     SetReg32(c, Register, Decrement<4>(c, Reg32(c, Register)));
   } else {
@@ -187,14 +187,14 @@ ZEL_INLINE void TestAxIv(Core& c, Cursor& k) {
 }
 
 // 98h CBW (CWDE), 99h CWD (CDQ).
-ZEL_INLINE void ConvertToWider(Core& c, Cursor& k) {
+ZEL_INLINE void ConvertToWider(Core& c, Cursor&) {
   if (ZEL_UNLIKELY(c.operand32)) {
     SetReg32(c, AX, static_cast<uint32_t>(static_cast<int32_t>(static_cast<int16_t>(Word(c, AX)))));
   } else {
     SetWord(c, AX, static_cast<uint16_t>(static_cast<int8_t>(Al(c))));
   }
 }
-ZEL_INLINE void ConvertToDouble(Core& c, Cursor& k) {
+ZEL_INLINE void ConvertToDouble(Core& c, Cursor&) {
   if (ZEL_UNLIKELY(c.operand32)) {
     SetReg32(c, DX, (Reg32(c, AX) & 0x80000000u) ? 0xFFFFFFFFu : 0);
   } else {

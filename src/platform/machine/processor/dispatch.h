@@ -189,19 +189,22 @@ inline RunResult RunThreaded(Core& c) {
   uint8_t window[codeWindow];
   uint64_t count = 0;
   uint16_t start = 0;
-  Cursor k{nullptr, 0, 0};
   for (;;) {
     try {
+      uint16_t ip = c.ip;
+      Cursor k{nullptr, 0, 0};
     next:
-      start = c.ip;
+      start = ip;
       if (ZEL_LIKELY(static_cast<int32_t>(start) <= c.codeLimit)) {
         k = Cursor{c.codeBase + start, 1, start};
       } else {
         const uint8_t* code;
+        c.ip = start;
         if (!StartSlowly(c, result, window, code)) {
           c.instructions += count;
           return result;
         }
+        ip = c.ip;
         if (code == nullptr) goto next;
         k = Cursor{code, 1, start};
       }
@@ -209,7 +212,7 @@ inline RunResult RunThreaded(Core& c) {
       goto* labels[k.code[0]];
 #define ZEL_BODY(byte, text, handler) \
   op_##byte : handler(c, k);          \
-  c.ip = NextIp(k);                   \
+  ip = NextIp(k);                     \
   goto next;
       ZEL_OPCODES(ZEL_BODY)
 #undef ZEL_BODY

@@ -176,7 +176,7 @@ ZEL_INLINE void XchgEvGv(Core& c, Cursor& k) {
   }
 }
 template <uint8_t Register>
-ZEL_INLINE void XchgAx(Core& c, Cursor& k) {
+ZEL_INLINE void XchgAx(Core& c, Cursor&) {
   if (ZEL_UNLIKELY(c.operand32)) {
     uint32_t value = Reg32(c, Register);
     SetReg32(c, Register, Reg32(c, AX));
@@ -190,7 +190,7 @@ ZEL_INLINE void XchgAx(Core& c, Cursor& k) {
 ZEL_INLINE void Nop(Core&, Cursor&) {}
 
 // D7h XLAT: AL from [BX+AL] (EBX with 67h).
-ZEL_INLINE void Translate(Core& c, Cursor& k) {
+ZEL_INLINE void Translate(Core& c, Cursor&) {
   uint32_t offset = c.address32 ? Reg32(c, BX) + Al(c) : static_cast<uint16_t>(Word(c, BX) + Al(c));
   SetReg<1>(c, 0, Read<1>(c, DataSegment(c, DS), offset));
 }

@@ -129,12 +129,15 @@ void Processor::Reset() {
   memcpy(c.idtr, idtr, sizeof idtr);
 }
 
-RunResult Processor::Run(InterruptSink& sink) {
+Core& Processor::ReadyToRun(InterruptSink& sink) {
   core_.sink = &sink;
   core_.stopRequested = 0;
   FollowCodeSegment(core_);
-  return RunLoop<BySwitch>(core_);
+  return core_;
 }
+
+// The switch: measured against the other ways in bench/dispatch_bench.cpp.
+RunResult Processor::Run(InterruptSink& sink) { return RunLoop<BySwitch>(ReadyToRun(sink)); }
 
 RunResult Processor::RunAtMost(InterruptSink& sink, uint64_t limit) {
   // The bound is counted in steps of the ordinary loop: Stop() is asked for

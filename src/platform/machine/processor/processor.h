@@ -54,6 +54,11 @@ class Processor : public Cpu {
   // it raised.
   RunResult StepOne(InterruptSink& sink);
 
+ protected:
+  // For a processor that runs the same core another way (the benchmark of
+  // the ways of dispatching): the core, made ready for a run.
+  processor::Core& ReadyToRun(InterruptSink& sink);
+
  private:
   std::vector<uint8_t> memory_;
   processor::Core core_;

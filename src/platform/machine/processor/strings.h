@@ -128,7 +128,7 @@ bool FastMove(Core& c, uint8_t source, int bytes);
 bool FastStore(Core& c, int bytes);
 
 template <class Operation, int Bytes, bool Address32>
-ZEL_INLINE void RunString(Core& c, Cursor& k) {
+ZEL_INLINE void RunString(Core& c, Cursor&) {
   uint8_t source = DataSegment(c, DS);
   uint32_t step = c.flags.Direction() ? static_cast<uint32_t>(-Bytes) : static_cast<uint32_t>(Bytes);
   if (c.repeat == 0) {

@@ -48,7 +48,7 @@ ZEL_INLINE void MoveToDebug(Core& c, Cursor& k) { MoveDebug(c, Fetch8(k), true);
 
 // F4h: HLT waits for an interrupt; none comes but the program's own, so
 // the run goes on after it (or ends, where the test vectors want that).
-ZEL_INLINE void Halt(Core& c, Cursor& k) {
+ZEL_INLINE void Halt(Core& c, Cursor&) {
   if (c.haltEnds) {
     c.stopRequested = 1;
     RequestAttention(c);
@@ -67,15 +67,15 @@ ZEL_INLINE void Escape(Core& c, Cursor& k) {
   if (m.inMemory) CheckOffset<2>(m.offset);
 }
 // 9Bh WAIT: no coprocessor is ever busy.
-ZEL_INLINE void Wait(Core& c, Cursor& k) {
+ZEL_INLINE void Wait(Core& c, Cursor&) {
   if ((c.msw & (monitorCoprocessor | taskSwitched)) == (monitorCoprocessor | taskSwitched)) {
     RaiseFault(coprocessorNotAvailable);
   }
 }
 
 // E4h-E7h, ECh-EFh: reads give all bits set, writes go nowhere.
-ZEL_INLINE void InAl(Core& c, Cursor& k) { SetReg<1>(c, AX, static_cast<uint8_t>(floatingBus)); }
-ZEL_INLINE void InAx(Core& c, Cursor& k) {
+ZEL_INLINE void InAl(Core& c, Cursor&) { SetReg<1>(c, AX, static_cast<uint8_t>(floatingBus)); }
+ZEL_INLINE void InAx(Core& c, Cursor&) {
   if (c.operand32) {
     SetReg32(c, AX, floatingBus);
   } else {
@@ -90,7 +90,7 @@ ZEL_INLINE void InAxFromPort(Core& c, Cursor& k) {
   Fetch8(k);
   InAx(c, k);
 }
-ZEL_INLINE void OutToPort(Core& c, Cursor& k) { Fetch8(k); }
+ZEL_INLINE void OutToPort(Core&, Cursor& k) { Fetch8(k); }
 ZEL_INLINE void InAlFromDx(Core& c, Cursor& k) { InAl(c, k); }
 ZEL_INLINE void InAxFromDx(Core& c, Cursor& k) { InAx(c, k); }
 ZEL_INLINE void OutToDx(Core&, Cursor&) {}
