@@ -9,7 +9,8 @@ set(ZEL_MACHINE_UNIT_TESTS
   ${CMAKE_SOURCE_DIR}/src/platform/machine/dos_kernel_test.cpp
   ${CMAKE_SOURCE_DIR}/src/platform/machine/exe_image_test.cpp
   ${CMAKE_SOURCE_DIR}/src/platform/machine/machine_test.cpp
-  ${CMAKE_SOURCE_DIR}/src/platform/machine/memory_arena_test.cpp)
+  ${CMAKE_SOURCE_DIR}/src/platform/machine/memory_arena_test.cpp
+  ${CMAKE_SOURCE_DIR}/src/platform/machine/processor/processor_test.cpp)
 add_executable(zel_machine_tests ${ZEL_MACHINE_UNIT_TESTS}
   ${CMAKE_CURRENT_SOURCE_DIR}/support/dos_test_helpers.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/support/posix/dos_sandbox.cpp

@@ -113,6 +113,20 @@ void Processor::Set(Register which, uint16_t value) {
   SetWord(core_, static_cast<uint8_t>(GeneralOf(which)), value);
 }
 
+uint32_t Processor::Get32(Register which) const {
+  int n = GeneralOf(which);
+  return n < 0 ? Get(which) : Reg32(core_, static_cast<uint8_t>(n));
+}
+
+void Processor::Set32(Register which, uint32_t value) {
+  int n = GeneralOf(which);
+  if (n < 0) {
+    Set(which, static_cast<uint16_t>(value));
+  } else {
+    SetReg32(core_, static_cast<uint8_t>(n), value);
+  }
+}
+
 void Processor::Reset() {
   Core& c = core_;
   for (uint16_t& half : c.low) half = 0;

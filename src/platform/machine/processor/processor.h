@@ -43,6 +43,10 @@ class Processor : public Cpu {
   uint64_t InstructionsRun() const override { return core_.instructions; }
 
   uint32_t MemoryBytes() const { return static_cast<uint32_t>(memory_.size()); }
+  // A general register whole (EAX for Register::ax), as the 386's
+  // instructions see it.
+  uint32_t Get32(Register which) const;
+  void Set32(Register which, uint32_t value);
   // The 386's real-mode instructions as well (the machine's processor), or
   // the 80286 alone, which refuses them as invalid opcodes.
   void EnableExtensions(bool on) { core_.extended = on; }
