@@ -9,11 +9,14 @@
 // when LIST is given, the programs of LIST as bench_machine --programs
 // reads them ("DIRECTORY PROGRAM TAIL"). It prints, for each way and each
 // workload, the guest instructions, the median time and the median
-// instructions per second (millions).
+// instructions per second (millions). What the programs write to
+// standard output is dropped.
+#include <fcntl.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
 #include <time.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <memory>
@@ -96,6 +99,11 @@ int main(int argc, char** argv) {
     fprintf(stderr, "bench_dispatch: cannot write MIX.COM here\n");
     return 1;
   }
+  fflush(stdout);
+  int report = dup(1);
+  int null = open("/dev/null", O_WRONLY);
+  if (report < 0 || null < 0 || dup2(null, 1) < 0) return 1;
+  close(null);
   std::vector<std::vector<Program>> workloads(1);
   std::vector<std::string> names = {"mix"};
   if (!zel::StartPlatform(argc, argv)) return 1;
@@ -151,11 +159,11 @@ int main(int argc, char** argv) {
       }
     }
   }
-  printf("| Dispatch | workload | guest instructions (M) | ms (median) | M instructions/s |\n|---|---|---|---|---|\n");
+  dprintf(report, "| Dispatch | workload | guest instructions (M) | ms (median) | M instructions/s |\n|---|---|---|---|---|\n");
   for (size_t w = 0; w < workloads.size(); ++w) {
     for (size_t i = 0; i < ways.size(); ++i) {
       double ms = Median(times[i][w]);
-      printf("| %s | %s | %.1f | %.1f | %.1f |\n", ways[i].name, names[w].c_str(), counts[i][w] / 1e6, ms,
+      dprintf(report, "| %s | %s | %.1f | %.1f | %.1f |\n", ways[i].name, names[w].c_str(), counts[i][w] / 1e6, ms,
              counts[i][w] / ms / 1e3);
     }
   }

@@ -14,11 +14,14 @@
 // environment), each from its directory, and prints the guest
 // instructions they ran (millions), the time they took (ms, from the
 // first start to the last end) and the instructions per second
-// (millions). A program that does not end with 0 ends the run.
+// (millions). What the programs write to standard output is dropped. A
+// program that does not end with 0 ends the run.
+#include <fcntl.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
 #include <time.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <string>
@@ -102,6 +105,13 @@ int Programs(int argc, char** argv) {
     if (!text.empty()) lines.push_back(text);
   }
   fclose(list);
+  // The programs' own output goes nowhere; the figures to the output the
+  // command was given.
+  fflush(stdout);
+  int report = dup(1);
+  int null = open("/dev/null", O_WRONLY);
+  if (report < 0 || null < 0 || dup2(null, 1) < 0) return 1;
+  close(null);
   if (!zel::StartPlatform(argc, argv)) return 1;
   double start = Now();
   uint64_t before = zel::DosInstructionsRun();
@@ -119,7 +129,7 @@ int Programs(int argc, char** argv) {
   }
   double took = Now() - start;
   double instructions = static_cast<double>(zel::DosInstructionsRun() - before);
-  printf("%.1f %.1f %.1f\n", instructions / 1e6, took, instructions / took / 1e3);
+  dprintf(report, "%.1f %.1f %.1f\n", instructions / 1e6, took, instructions / took / 1e3);
   return 0;
 }
 
