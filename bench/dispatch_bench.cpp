@@ -137,7 +137,10 @@ int main(int argc, char** argv) {
   ways.push_back(Way{"switch", std::unique_ptr<Processor>(new Processor(zel::machine::MachinePlan())), nullptr});
   ways.push_back(Way{"table of pointers", std::unique_ptr<Processor>(new ByTable()), nullptr});
   ways.push_back(Way{"threaded", std::unique_ptr<Processor>(new Threaded()), nullptr});
-  for (Way& way : ways) way.dos.reset(new zel::machine::DosKernel(*way.cpu));
+  for (Way& way : ways) {
+    way.cpu->CountInstructions(true);
+    way.dos.reset(new zel::machine::DosKernel(*way.cpu));
+  }
 
   // times[way][workload] over the rounds; instructions of the last round.
   std::vector<std::vector<std::vector<double>>> times(ways.size(), std::vector<std::vector<double>>(workloads.size()));

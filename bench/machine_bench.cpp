@@ -136,6 +136,7 @@ int Programs(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  zel::CountDosInstructions();
   if (argc == 3 && strcmp(argv[1], "--programs") == 0) return Programs(argc, argv);
   if (argc == 4) return Starts(argc, argv);
   fprintf(stderr, "usage: bench_machine DIR STARTS LOOPS\n       bench_machine --programs LIST\n");

@@ -21,6 +21,7 @@ struct Machine {
   std::unique_ptr<machine::DosKernel> dos;
 };
 Machine* theMachine = nullptr;
+bool countInstructions = false;
 machine::DosKernel* running = nullptr;
 std::string prefix = "zel";
 
@@ -98,6 +99,7 @@ uint16_t RunDosProgram(const DosName& path, const LineText& tail, uint16_t& comp
       completion = static_cast<uint16_t>(machine::endedByError << 8);
       return dosOk;
     }
+    cpu->CountInstructions(countInstructions);
     theMachine = new Machine();
     theMachine->dos.reset(new machine::DosKernel(*cpu));
     theMachine->cpu = std::move(cpu);
@@ -109,6 +111,7 @@ uint16_t RunDosProgram(const DosName& path, const LineText& tail, uint16_t& comp
   return theMachine->dos->RunProgram(fullPath, text, completion);
 }
 
+void CountDosInstructions() { countInstructions = true; }
 uint64_t DosInstructionsRun() { return theMachine == nullptr ? 0 : theMachine->cpu->InstructionsRun(); }
 
 }  // namespace zel

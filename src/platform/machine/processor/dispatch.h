@@ -134,8 +134,8 @@ struct ByTable {
 };
 
 // The loop around one instruction at a time, for the switch and the
-// table of pointers. The instructions are counted in a register.
-template <class Way>
+// table of pointers; Counting, the instructions counted as they run.
+template <class Way, bool Counting = true>
 RunResult RunLoop(Core& c) {
   RunResult result{RunEnd::stopped, 0};
   uint8_t window[codeWindow];
@@ -160,12 +160,12 @@ RunResult RunLoop(Core& c) {
         Cursor k{code, 1, start};
         Way::One(c, k, code[0]);
         ip = NextIp(k);
-        ++count;
+        if (Counting) ++count;
       }
       c.instructions += count;
       return result;
     } catch (const ProcessorFault& fault) {
-      ++count;
+      if (Counting) ++count;
       c.start = start;
       if (!DeliverFault(c, fault.number, result)) {
         c.instructions += count;

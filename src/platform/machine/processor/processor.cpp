@@ -151,7 +151,10 @@ Core& Processor::ReadyToRun(InterruptSink& sink) {
 }
 
 // The switch: measured against the other ways in bench/dispatch_bench.cpp.
-RunResult Processor::Run(InterruptSink& sink) { return RunLoop<BySwitch>(ReadyToRun(sink)); }
+RunResult Processor::Run(InterruptSink& sink) {
+  Core& c = ReadyToRun(sink);
+  return counting_ ? RunLoop<BySwitch, true>(c) : RunLoop<BySwitch, false>(c);
+}
 
 RunResult Processor::RunAtMost(InterruptSink& sink, uint64_t limit) {
   // The bound is counted in steps of the ordinary loop: Stop() is asked for

@@ -40,6 +40,7 @@ class Processor : public Cpu {
     core_.stopRequested = 1;
     processor::RequestAttention(core_);
   }
+  void CountInstructions(bool on) override { counting_ = on; }
   uint64_t InstructionsRun() const override { return core_.instructions; }
 
   uint32_t MemoryBytes() const { return static_cast<uint32_t>(memory_.size()); }
@@ -52,7 +53,8 @@ class Processor : public Cpu {
   void EnableExtensions(bool on) { core_.extended = on; }
   // HLT ends Run (with IP past it) instead of waiting.
   void EndRunsAtHalt(bool on) { core_.haltEnds = on; }
-  // Runs at most `limit` instructions; stopped when they are used up.
+  // Runs at most `limit` instructions (counted whether or not counting is
+  // on); stopped when they are used up.
   RunResult RunAtMost(InterruptSink& sink, uint64_t limit);
   // One instruction (with its prefixes), or the delivery of the exception
   // it raised.
@@ -66,6 +68,7 @@ class Processor : public Cpu {
  private:
   std::vector<uint8_t> memory_;
   processor::Core core_;
+  bool counting_ = false;
 };
 
 }  // namespace machine
