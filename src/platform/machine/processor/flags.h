@@ -68,6 +68,7 @@ class Flags {
     dst_ = destination;
     src_ = source;
     res_ = result;
+    mask_ = static_cast<uint32_t>((uint64_t{1} << (8u << (kind & 3))) - 1);  // a constant where inlined
   }
   // INC and DEC keep the carry: it is worked out first and kept in the word.
   ZEL_INLINE void NoteKeepingCarry(uint8_t kind, uint32_t destination, uint64_t result) {
@@ -82,7 +83,7 @@ class Flags {
       default: return (word_ & carryFlag) != 0;
     }
   }
-  ZEL_INLINE bool Zero() const { return kind_ == known ? (word_ & zeroFlag) != 0 : (res_ & Mask()) == 0; }
+  ZEL_INLINE bool Zero() const { return kind_ == known ? (word_ & zeroFlag) != 0 : (res_ & mask_) == 0; }
   ZEL_INLINE bool Sign() const { return kind_ == known ? (word_ & signFlag) != 0 : (res_ & SignBit()) != 0; }
   ZEL_INLINE bool Parity() const { return kind_ == known ? (word_ & parityFlag) != 0 : parity.even[res_ & 0xFF]; }
   ZEL_INLINE bool Overflow() const {
@@ -132,6 +133,7 @@ class Flags {
   ZEL_INLINE uint64_t SignBit() const { return uint64_t{1} << (Bits() - 1); }
 
   uint64_t res_ = 0;
+  uint32_t mask_ = 0xFF;  // the result's size
   uint32_t dst_ = 0;
   uint32_t src_ = 0;
   uint8_t kind_ = known;
