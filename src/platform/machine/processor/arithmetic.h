@@ -213,9 +213,11 @@ template <int Bytes>
 void Divide(Core& c, uint32_t divisor);
 template <int Bytes>
 void SignedDivide(Core& c, uint32_t divisor);
-// The flags a multiply leaves: carry and overflow when the high half is
-// needed; the 80286 sets SF, ZF and PF from the high half and AF.
-void NoteMultiply(Core& c, int bytes, uint32_t high, bool highNeeded);
+// The flags a multiply or a divide leaves on the 80286: SF, ZF and PF
+// from `value` (a product's high half, a remainder), CF and OF both
+// `carry` (the high half needed; the last step of a divide borrowed, or
+// the divisor's sign for IDIV), AF set.
+void NoteWideResult(Core& c, int bytes, uint32_t value, bool carry);
 
 // F6h/F7h: TEST, (TEST), NOT, NEG, MUL, IMUL, DIV, IDIV.
 template <int Bytes>
@@ -254,7 +256,7 @@ ZEL_INLINE void MultiplyInto(Core& c, uint8_t target, uint32_t value, uint32_t f
   int64_t product = static_cast<int64_t>(static_cast<Signed>(value)) * static_cast<Signed>(factor);
   SetReg<Bytes>(c, target, static_cast<T>(product));
   uint32_t high = static_cast<uint32_t>(static_cast<uint64_t>(product) >> Size<Bytes>::bits);
-  NoteMultiply(c, Bytes, high, product != static_cast<Signed>(product));
+  NoteWideResult(c, Bytes, high, product != static_cast<Signed>(product));
 }
 
 }  // namespace processor

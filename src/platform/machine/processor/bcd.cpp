@@ -23,70 +23,41 @@ uint16_t WithResult(uint16_t flags, uint8_t result, bool carry, bool auxiliary, 
 
 }  // namespace
 
-void AdjustPackedAfterAdd(Core& c) {
+// DAA and DAS: AL adjusted by 6 and by 60h, up or down (the carry of the
+// first step kept, as the 80286 keeps it); OF as the adjustment left it.
+void AdjustPacked(Core& c, bool down) {
   uint16_t flags = FlagsWord(c);
   uint8_t old = Al(c);
   bool oldCarry = (flags & carryFlag) != 0;
+  int step = down ? -1 : 1;
   uint8_t al = old;
   bool auxiliary = false;
   bool carry = false;
   if ((old & 0x0F) > 9 || (flags & auxiliaryFlag)) {
-    carry = old > 0xF9;  // the carry of AL + 6
-    al = static_cast<uint8_t>(al + 6);
+    carry = down ? old < 6 : old > 0xF9;
+    al = static_cast<uint8_t>(al + 6 * step);
     auxiliary = true;
   }
   if (old > 0x99 || oldCarry) {
-    al = static_cast<uint8_t>(al + 0x60);
+    al = static_cast<uint8_t>(al + 0x60 * step);
     carry = true;
   }
-  bool overflow = (~old & al & 0x80) != 0;
+  bool overflow = ((down ? old & ~al : ~old & al) & 0x80) != 0;
   SetReg<1>(c, 0, al);
   c.flags.SetWord(WithResult(flags, al, carry, auxiliary, overflow));
 }
 
-void AdjustPackedAfterSubtract(Core& c) {
-  uint16_t flags = FlagsWord(c);
-  uint8_t old = Al(c);
-  bool oldCarry = (flags & carryFlag) != 0;
-  uint8_t al = old;
-  bool auxiliary = false;
-  bool carry = false;
-  if ((old & 0x0F) > 9 || (flags & auxiliaryFlag)) {
-    carry = old < 6;  // the borrow of AL - 6
-    al = static_cast<uint8_t>(al - 6);
-    auxiliary = true;
-  }
-  if (old > 0x99 || oldCarry) {
-    al = static_cast<uint8_t>(al - 0x60);
-    carry = true;
-  }
-  bool overflow = (old & ~al & 0x80) != 0;
-  SetReg<1>(c, 0, al);
-  c.flags.SetWord(WithResult(flags, al, carry, auxiliary, overflow));
-}
-
-// AAA and AAS leave SF ZF PF and OF as the adjustment of AL by 6 left
-// them.
-void AdjustUnpackedAfterAdd(Core& c) {
+// AAA and AAS: AX adjusted by 106h, up or down, as one (the 8086 adjusted
+// AL and AH apart); SF ZF PF and OF as the adjustment of AL left them.
+void AdjustUnpacked(Core& c, bool down) {
   uint16_t flags = FlagsWord(c);
   uint8_t old = Al(c);
   bool adjust = (old & 0x0F) > 9 || (flags & auxiliaryFlag);
   uint16_t ax = Word(c, AX);
-  if (adjust) ax = static_cast<uint16_t>(ax + 0x106);
+  if (adjust) ax = static_cast<uint16_t>(down ? ax - 0x106 : ax + 0x106);
   uint8_t al = static_cast<uint8_t>(ax);
   SetWord(c, AX, static_cast<uint16_t>(ax & 0xFF0F));
-  c.flags.SetWord(WithResult(flags, al, adjust, adjust, (~old & al & 0x80) != 0));
-}
-
-void AdjustUnpackedAfterSubtract(Core& c) {
-  uint16_t flags = FlagsWord(c);
-  uint8_t old = Al(c);
-  bool adjust = (old & 0x0F) > 9 || (flags & auxiliaryFlag);
-  uint16_t ax = Word(c, AX);
-  if (adjust) ax = static_cast<uint16_t>(ax - 0x106);
-  uint8_t al = static_cast<uint8_t>(ax);
-  SetWord(c, AX, static_cast<uint16_t>(ax & 0xFF0F));
-  c.flags.SetWord(WithResult(flags, al, adjust, adjust, (old & ~al & 0x80) != 0));
+  c.flags.SetWord(WithResult(flags, al, adjust, adjust, ((down ? old & ~al : ~old & al) & 0x80) != 0));
 }
 
 void AdjustAfterMultiply(Core& c, uint8_t base) {

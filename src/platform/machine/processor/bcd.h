@@ -9,18 +9,16 @@ namespace zel {
 namespace machine {
 namespace processor {
 
-void AdjustPackedAfterAdd(Core& c);
-void AdjustPackedAfterSubtract(Core& c);
-void AdjustUnpackedAfterAdd(Core& c);
-void AdjustUnpackedAfterSubtract(Core& c);
+void AdjustPacked(Core& c, bool down);    // DAA, DAS
+void AdjustUnpacked(Core& c, bool down);  // AAA, AAS
 void AdjustAfterMultiply(Core& c, uint8_t base);  // a divide error for a base of 0
 void AdjustBeforeDivide(Core& c, uint8_t base);
 
 // 27h DAA, 2Fh DAS, 37h AAA, 3Fh AAS, D4h AAM, D5h AAD, D6h SALC.
-ZEL_INLINE void DecimalAdjustAfterAdd(Core& c, Cursor&) { AdjustPackedAfterAdd(c); }
-ZEL_INLINE void DecimalAdjustAfterSubtract(Core& c, Cursor&) { AdjustPackedAfterSubtract(c); }
-ZEL_INLINE void AsciiAdjustAfterAdd(Core& c, Cursor&) { AdjustUnpackedAfterAdd(c); }
-ZEL_INLINE void AsciiAdjustAfterSubtract(Core& c, Cursor&) { AdjustUnpackedAfterSubtract(c); }
+ZEL_INLINE void DecimalAdjustAfterAdd(Core& c, Cursor&) { AdjustPacked(c, false); }
+ZEL_INLINE void DecimalAdjustAfterSubtract(Core& c, Cursor&) { AdjustPacked(c, true); }
+ZEL_INLINE void AsciiAdjustAfterAdd(Core& c, Cursor&) { AdjustUnpacked(c, false); }
+ZEL_INLINE void AsciiAdjustAfterSubtract(Core& c, Cursor&) { AdjustUnpacked(c, true); }
 ZEL_INLINE void AsciiAdjustAfterMultiply(Core& c, Cursor& k) { AdjustAfterMultiply(c, Fetch8(k)); }
 ZEL_INLINE void AsciiAdjustBeforeDivide(Core& c, Cursor& k) { AdjustBeforeDivide(c, Fetch8(k)); }
 ZEL_INLINE void SetAlFromCarry(Core& c, Cursor&) { SetReg<1>(c, 0, c.flags.Carry() ? 0xFF : 0x00); }

@@ -196,6 +196,19 @@ ZEL_INLINE void GroupIncDecByte(Core& c, Cursor& k) {
   }
 }
 
+// A far pointer in memory: the offset (of the operand size), then the
+// segment; a register is no far pointer.
+struct FarPointer {
+  uint32_t offset;
+  uint16_t segment;
+};
+template <int Bytes>
+ZEL_INLINE FarPointer ReadFarPointer(Core& c, const ModRm& m) {
+  RequireMemory(m);
+  uint32_t offset = ReadRm<Bytes>(c, m);
+  return FarPointer{offset, ReadWordAfter(c, m, Bytes)};
+}
+
 // FFh: INC, DEC, CALL, CALL FAR, JMP, JMP FAR, PUSH; /7 is invalid, and so
 // are the far forms with a register.
 template <int Bytes>
@@ -212,18 +225,14 @@ ZEL_INLINE void GroupOfSize(Core& c, Cursor& k) {
       return;
     }
     case 3: {
-      RequireMemory(m);
-      uint32_t offset = ReadRm<Bytes>(c, m);
-      uint16_t segment = ReadWordAfter(c, m, Bytes);
-      FarCallTo(c, k, segment, offset);
+      FarPointer target = ReadFarPointer<Bytes>(c, m);
+      FarCallTo(c, k, target.segment, target.offset);
       return;
     }
     case 4: JumpTo(k, ReadRm<Bytes>(c, m)); return;
     case 5: {
-      RequireMemory(m);
-      uint32_t offset = ReadRm<Bytes>(c, m);
-      uint16_t segment = ReadWordAfter(c, m, Bytes);
-      JumpFarTo(c, k, segment, offset);
+      FarPointer target = ReadFarPointer<Bytes>(c, m);
+      JumpFarTo(c, k, target.segment, target.offset);
       return;
     }
     case 6: {

@@ -121,6 +121,20 @@ ZEL_INLINE const uint8_t* CodeAt(const Core& c, uint16_t ip, uint8_t* window) {
 bool DeliverFault(Core& c, uint8_t number, RunResult& result);
 // The end of a run from inside the instruction at c.start.
 RunResult EndedAt(Core& c, const RunEnded& ended);
+// What the loops do when an instruction at `start` left through an
+// exception, `count` instructions run: true to go on, false with the
+// run's result set.
+ZEL_INLINE bool GoOnAfterFault(Core& c, uint16_t start, uint8_t number, uint64_t count, RunResult& result) {
+  c.start = start;
+  if (DeliverFault(c, number, result)) return true;
+  c.instructions += count;
+  return false;
+}
+ZEL_INLINE RunResult EndAfter(Core& c, uint16_t start, uint64_t count, const RunEnded& ended) {
+  c.start = start;
+  c.instructions += count;
+  return EndedAt(c, ended);
+}
 // The slow way to the instruction at CS:IP: a stop asked for (false, the
 // run ends with `result`), the trap flag (an instruction run here, then
 // its trap; `code` null), or its bytes copied into `window`.
@@ -166,15 +180,9 @@ RunResult RunLoop(Core& c) {
       return result;
     } catch (const ProcessorFault& fault) {
       if (Counting) ++count;
-      c.start = start;
-      if (!DeliverFault(c, fault.number, result)) {
-        c.instructions += count;
-        return result;
-      }
+      if (!GoOnAfterFault(c, start, fault.number, count, result)) return result;
     } catch (const RunEnded& ended) {
-      c.start = start;
-      c.instructions += count;
-      return EndedAt(c, ended);
+      return EndAfter(c, start, count, ended);
     }
   }
 }
@@ -217,15 +225,9 @@ inline RunResult RunThreaded(Core& c) {
       ZEL_OPCODES(ZEL_BODY)
 #undef ZEL_BODY
     } catch (const ProcessorFault& fault) {
-      c.start = start;
-      if (!DeliverFault(c, fault.number, result)) {
-        c.instructions += count;
-        return result;
-      }
+      if (!GoOnAfterFault(c, start, fault.number, count, result)) return result;
     } catch (const RunEnded& ended) {
-      c.start = start;
-      c.instructions += count;
-      return EndedAt(c, ended);
+      return EndAfter(c, start, count, ended);
     }
   }
 }
