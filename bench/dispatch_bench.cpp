@@ -44,6 +44,11 @@ double Now() {
 }
 
 // The processor with another run loop over the same handlers.
+class BySwitch : public Processor {
+ public:
+  BySwitch() : Processor(zel::machine::MachinePlan()) {}
+  RunResult Run(InterruptSink& sink) override { return processor::RunLoop<processor::BySwitch>(ReadyToRun(sink)); }
+};
 class ByTable : public Processor {
  public:
   ByTable() : Processor(zel::machine::MachinePlan()) {}
@@ -52,7 +57,7 @@ class ByTable : public Processor {
 class Threaded : public Processor {
  public:
   Threaded() : Processor(zel::machine::MachinePlan()) {}
-  RunResult Run(InterruptSink& sink) override { return processor::RunThreaded(ReadyToRun(sink)); }
+  RunResult Run(InterruptSink& sink) override { return processor::RunThreaded<true>(ReadyToRun(sink)); }
 };
 
 struct Way {
@@ -134,7 +139,7 @@ int main(int argc, char** argv) {
   }
 
   std::vector<Way> ways;
-  ways.push_back(Way{"switch", std::unique_ptr<Processor>(new Processor(zel::machine::MachinePlan())), nullptr});
+  ways.push_back(Way{"switch", std::unique_ptr<Processor>(new BySwitch()), nullptr});
   ways.push_back(Way{"table of pointers", std::unique_ptr<Processor>(new ByTable()), nullptr});
   ways.push_back(Way{"threaded", std::unique_ptr<Processor>(new Threaded()), nullptr});
   for (Way& way : ways) {

@@ -189,7 +189,8 @@ RunResult RunLoop(Core& c) {
 
 #if defined(__GNUC__)
 // The threaded loop: each handler ends with the jump to the next one.
-inline RunResult RunThreaded(Core& c) {
+template <bool Counting = true>
+RunResult RunThreaded(Core& c) {
 #define ZEL_LABEL(byte, text, handler) &&op_##byte,
   static void* const labels[256] = {ZEL_OPCODES(ZEL_LABEL)};
 #undef ZEL_LABEL
@@ -216,7 +217,7 @@ inline RunResult RunThreaded(Core& c) {
         if (code == nullptr) goto next;
         k = Cursor{code, 1, start};
       }
-      ++count;
+      if (Counting) ++count;
       goto* labels[k.code[0]];
 #define ZEL_BODY(byte, text, handler) \
   op_##byte : handler(c, k);          \

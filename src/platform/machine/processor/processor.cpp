@@ -150,10 +150,17 @@ Core& Processor::ReadyToRun(InterruptSink& sink) {
   return core_;
 }
 
-// The switch: measured against the other ways in bench/dispatch_bench.cpp.
+// The threaded loop where the compiler has it, the switch elsewhere: they
+// and a table of pointers are measured side by side in
+// bench/dispatch_bench.cpp, where the threaded loop ran the real tools
+// fastest.
 RunResult Processor::Run(InterruptSink& sink) {
   Core& c = ReadyToRun(sink);
+#if defined(__GNUC__)
+  return counting_ ? RunThreaded<true>(c) : RunThreaded<false>(c);
+#else
   return counting_ ? RunLoop<BySwitch, true>(c) : RunLoop<BySwitch, false>(c);
+#endif
 }
 
 RunResult Processor::RunAtMost(InterruptSink& sink, uint64_t limit) {
