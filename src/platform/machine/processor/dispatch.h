@@ -188,9 +188,11 @@ RunResult RunLoop(Core& c) {
 }
 
 #if defined(__GNUC__)
-// The threaded loop: each handler ends with the jump to the next one.
+// The threaded loop: each handler ends with the fetch of the next
+// instruction and the jump to its handler, so that each handler's jump is
+// predicted on its own (the compiler is asked not to merge those tails).
 template <bool Counting = true>
-RunResult RunThreaded(Core& c) {
+__attribute__((optimize("no-crossjumping"))) RunResult RunThreaded(Core& c) {
 #define ZEL_LABEL(byte, text, handler) &&op_##byte,
   static void* const labels[256] = {ZEL_OPCODES(ZEL_LABEL)};
 #undef ZEL_LABEL
@@ -219,9 +221,15 @@ RunResult RunThreaded(Core& c) {
       }
       if (Counting) ++count;
       goto* labels[k.code[0]];
-#define ZEL_BODY(byte, text, handler) \
-  op_##byte : handler(c, k);          \
-  ip = NextIp(k);                     \
+#define ZEL_BODY(byte, text, handler)                              \
+  op_##byte : handler(c, k);                                       \
+  ip = NextIp(k);                                                  \
+  start = ip;                                                      \
+  if (ZEL_LIKELY(static_cast<int32_t>(start) <= c.codeLimit)) {    \
+    k = Cursor{c.codeBase + start, 1, start};                      \
+    if (Counting) ++count;                                         \
+    goto* labels[k.code[0]];                                       \
+  }                                                                \
   goto next;
       ZEL_OPCODES(ZEL_BODY)
 #undef ZEL_BODY
