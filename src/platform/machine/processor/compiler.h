@@ -16,4 +16,12 @@
 #define ZEL_NOINLINE
 #endif
 
+// Identical tails of code kept apart (GCC merges them otherwise), for the
+// threaded loop's jump after each handler.
+#if defined(__GNUC__) && !defined(__clang__)
+#define ZEL_KEEP_TAILS __attribute__((optimize("no-crossjumping")))
+#else
+#define ZEL_KEEP_TAILS
+#endif
+
 #endif

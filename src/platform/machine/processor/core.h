@@ -13,7 +13,8 @@
 //
 // Faults leave an instruction through a C++ exception (ProcessorFault),
 // which the run loop catches: an instruction that faults changes nothing
-// of the registers, as on the processor.
+// of the registers (but SI, DI and CX of a string instruction, as the
+// 80286 leaves them), as on the processor.
 #ifndef ZEL_PLATFORM_MACHINE_PROCESSOR_CORE_H
 #define ZEL_PLATFORM_MACHINE_PROCESSOR_CORE_H
 

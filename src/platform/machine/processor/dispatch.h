@@ -192,7 +192,7 @@ RunResult RunLoop(Core& c) {
 // instruction and the jump to its handler, so that each handler's jump is
 // predicted on its own (the compiler is asked not to merge those tails).
 template <bool Counting = true>
-__attribute__((optimize("no-crossjumping"))) RunResult RunThreaded(Core& c) {
+ZEL_KEEP_TAILS RunResult RunThreaded(Core& c) {
 #define ZEL_LABEL(byte, text, handler) &&op_##byte,
   static void* const labels[256] = {ZEL_OPCODES(ZEL_LABEL)};
 #undef ZEL_LABEL

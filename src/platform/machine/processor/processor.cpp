@@ -160,9 +160,8 @@ RunResult Processor::Run(InterruptSink& sink) {
 }
 
 RunResult Processor::RunAtMost(InterruptSink& sink, uint64_t limit) {
-  // The bound is counted in steps of the ordinary loop: Stop() is asked for
-  // by a sink that counts, which would need the sink's help; here the loop
-  // runs one instruction at a time instead.
+  // One instruction at a time, so that the bound holds whatever the code
+  // does (a run loop would need a stop from outside).
   core_.sink = &sink;
   core_.stopRequested = 0;
   FollowCodeSegment(core_);
