@@ -9,7 +9,8 @@ set(ZEL_MACHINE_UNIT_TESTS
   ${CMAKE_SOURCE_DIR}/src/platform/machine/dos_kernel_test.cpp
   ${CMAKE_SOURCE_DIR}/src/platform/machine/exe_image_test.cpp
   ${CMAKE_SOURCE_DIR}/src/platform/machine/machine_test.cpp
-  ${CMAKE_SOURCE_DIR}/src/platform/machine/memory_arena_test.cpp)
+  ${CMAKE_SOURCE_DIR}/src/platform/machine/memory_arena_test.cpp
+  ${CMAKE_SOURCE_DIR}/src/platform/machine/processor/processor_test.cpp)
 add_executable(zel_machine_tests ${ZEL_MACHINE_UNIT_TESTS}
   ${CMAKE_CURRENT_SOURCE_DIR}/support/dos_test_helpers.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/support/posix/dos_sandbox.cpp
@@ -23,6 +24,34 @@ target_link_libraries(zel_machine_tests PRIVATE zel_core zel_platform ${ZEL_GTES
 target_compile_definitions(zel_machine_tests PRIVATE ZEL_TOOLS_DIR="${ZEL_TOOLS_PATH}")
 gtest_discover_tests(zel_machine_tests ${ZEL_DISCOVERY})
 
+# The processor against vectors recorded from real processors:
+# cpu_vectors DIR... runs any folder of them (tests/machine/vectors). ctest
+# runs the sets of ../shared/cpu-tests beside the checkout (or of the
+# folder ZEL_CPU_TESTS names), and says so when they are absent.
+find_package(ZLIB)
+if(ZLIB_FOUND)
+  add_executable(cpu_vectors
+    ${CMAKE_CURRENT_SOURCE_DIR}/machine/vectors/cpu_vectors_main.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/machine/vectors/differences.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/machine/vectors/json.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/machine/vectors/test_vector.cpp)
+  target_include_directories(cpu_vectors PRIVATE ${CMAKE_SOURCE_DIR}/src ${CMAKE_CURRENT_SOURCE_DIR})
+  target_link_libraries(cpu_vectors PRIVATE zel_processor ZLIB::ZLIB)
+  set_target_properties(cpu_vectors PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
+  foreach(set 80286 8086)
+    add_test(NAME cpu_vectors_${set}
+      COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/machine/run_vectors.sh $<TARGET_FILE:cpu_vectors> ${set}
+              ${CMAKE_SOURCE_DIR})
+    set_tests_properties(cpu_vectors_${set} PROPERTIES LABELS machine SKIP_RETURN_CODE 77 TIMEOUT 300)
+  endforeach()
+  add_test(NAME cpu_vectors_80286_machine
+    COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/machine/run_vectors.sh $<TARGET_FILE:cpu_vectors> 80286
+            ${CMAKE_SOURCE_DIR} --machine)
+  set_tests_properties(cpu_vectors_80286_machine PROPERTIES LABELS machine SKIP_RETURN_CODE 77 TIMEOUT 300)
+else()
+  message(STATUS "zlib not found: cpu_vectors and the processor's recorded tests are left out")
+endif()
+
 # End-to-end: dosrun and zel with DOS programs written byte by byte and
 # with the 16-bit test tools.
 if(TARGET zel_dos_tools)
@@ -31,6 +60,7 @@ if(TARGET zel_dos_tools)
     ${CMAKE_CURRENT_SOURCE_DIR}/machine/e2e/machine_faults_test.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/machine/e2e/machine_fixture.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/machine/e2e/standins_with_real_tools_test.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/machine/e2e/processor_test.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/e2e/zel_runner.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/e2e/posix/zel_runner_host.cpp)
   target_include_directories(zel_machine_e2e_tests PRIVATE ${CMAKE_SOURCE_DIR}/src ${CMAKE_CURRENT_SOURCE_DIR})

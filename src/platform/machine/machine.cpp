@@ -1,8 +1,8 @@
 // The machine as the backends start it: one processor and one DOS for the
-// whole run of the driver, made when the first DOS program starts (the
-// processor's library costs some 15 ms to set up) and used again for every
-// program after it. DOS programs that run beside one another each run in
-// a child forked from the driver, with its own copy of the machine.
+// whole run of the driver, made when the first DOS program starts (a run
+// of host tools pays nothing for it) and used again for every program
+// after it. DOS programs that run beside one another each run in a child
+// forked from the driver, with its own copy of the machine.
 #include <memory>
 #include <string>
 
@@ -24,6 +24,7 @@ struct Machine {
   std::string versionProblem;  // a ZEL_DOS_VERSION that cannot be had, said at the first program
 };
 Machine* theMachine = nullptr;
+bool countInstructions = false;
 machine::DosKernel* running = nullptr;
 
 void OnBreak(bool byCtrlC) {
@@ -79,6 +80,7 @@ bool MakeMachine(std::string& error) {
   if (theMachine != nullptr) return true;
   std::unique_ptr<machine::Cpu> cpu = machine::MakeCpu(error);
   if (cpu == nullptr) return false;
+  cpu->CountInstructions(countInstructions);
   theMachine = new Machine();
   theMachine->dos.reset(new machine::DosKernel(*cpu));
   theMachine->dos->version = machine::ConfiguredDosVersion(theMachine->versionProblem);
@@ -125,5 +127,8 @@ uint16_t RunDosProgram(const DosName& path, const LineText& tail, uint16_t& comp
   }
   return error;
 }
+
+void CountDosInstructions() { countInstructions = true; }
+uint64_t DosInstructionsRun() { return theMachine == nullptr ? 0 : theMachine->cpu->InstructionsRun(); }
 
 }  // namespace zel
