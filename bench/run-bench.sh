@@ -193,8 +193,11 @@ if [ $machine = 1 ] && [ -f "$real_tools/MASM.EXE" ] && [ -d "$dos_sources/CMD" 
   for source in $real_sources; do
     directory=$(dirname "$source" | tr / '\\')
     name=$(basename "$source")
-    printf "cd '%s' && '%s' 'D:\\MASM.EXE' '%s' '%s.ASM;' >/dev/null || exit 1\n" \
-      "$scratch/RM/$(dirname "$source")" "$build/dosrun" "$real_options" "$name" >>"$scratch/RM/RUN.SH"
+    # dosrun hands each argument on as one item (quoted when it has a
+    # space), so each option is a word of its own.
+    printf "cd '%s' && '%s' 'D:\\MASM.EXE'" "$scratch/RM/$(dirname "$source")" "$build/dosrun" >>"$scratch/RM/RUN.SH"
+    printf " '%s'" $real_options "$name.ASM;" >>"$scratch/RM/RUN.SH"
+    printf ' >/dev/null || exit 1\n' >>"$scratch/RM/RUN.SH"
     printf 'C:\\%s D:\\MASM.EXE %s %s.ASM;\n' "$directory" "$real_options" "$name" >>"$scratch/RM/LIST"
     printf 'CD \\%s\r\nC:\\TOOLS\\MASM.EXE %s %s.ASM; > NUL\r\n' "$directory" "$real_options" "$name" \
       >>"$scratch/DR/c/REAL.BAT"
