@@ -7,23 +7,16 @@
 
 #include <string>
 
-#include "platform/common/dos_stamps.h"
 #include "platform/dos_services.h"
+#include "platform/win32/file_times.h"
 #include "platform/win32/host.h"
 
 namespace zel {
 
 namespace {
 
-// Handles are Windows handles, which fit in 32 bits; 0 and 1 stand for the
-// standard streams as they are when used.
-HANDLE WindowsHandle(int32_t handle) {
-  if (handle == 0) return GetStdHandle(STD_INPUT_HANDLE);
-  if (handle == 1) return GetStdHandle(STD_OUTPUT_HANDLE);
-  return reinterpret_cast<HANDLE>(static_cast<intptr_t>(handle));
-}
-
-int32_t HandleNumber(HANDLE handle) { return static_cast<int32_t>(reinterpret_cast<intptr_t>(handle)); }
+using host::HandleNumber;
+using host::WindowsHandle;
 
 uint16_t WriteError(DWORD error) {
   if (error == ERROR_DISK_FULL || error == ERROR_HANDLE_DISK_FULL) return dosDiskFull;
@@ -34,6 +27,23 @@ uint16_t WriteError(DWORD error) {
 constexpr DWORD shareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
 
 }  // namespace
+
+namespace host {
+
+void* WindowsHandle(int32_t handle) {
+  switch (handle) {
+    case 0: return GetStdHandle(STD_INPUT_HANDLE);
+    case 1: return GetStdHandle(STD_OUTPUT_HANDLE);
+    case 2: return GetStdHandle(STD_ERROR_HANDLE);
+    default: return reinterpret_cast<HANDLE>(static_cast<intptr_t>(handle));
+  }
+}
+
+int32_t HandleNumber(void* handle) { return static_cast<int32_t>(reinterpret_cast<intptr_t>(handle)); }
+
+bool IsStandardStream(int32_t handle) { return handle >= 0 && handle <= 2; }
+
+}  // namespace host
 
 int32_t StandardInputHandle() { return 0; }
 int32_t StandardOutputHandle() { return 1; }
@@ -94,20 +104,15 @@ uint16_t WriteHandle(int32_t handle, const uint8_t* bytes, uint16_t count, uint1
 }
 
 uint16_t CloseHandle(int32_t handle) {
-  if (handle == 0 || handle == 1) return dosOk;
+  if (host::IsStandardStream(handle)) return dosOk;
   if (!::CloseHandle(WindowsHandle(handle))) return WriteError(GetLastError());
   return dosOk;
 }
 
 uint32_t HandleStamp(int32_t handle) {
   FILETIME written;
-  FILETIME local;
-  SYSTEMTIME when;
-  if (!GetFileTime(WindowsHandle(handle), nullptr, nullptr, &written) ||
-      !FileTimeToLocalFileTime(&written, &local) || !FileTimeToSystemTime(&local, &when)) {
-    return 0;
-  }
-  return host::DosStampOf(when.wYear, when.wMonth, when.wDay, when.wHour, when.wMinute, when.wSecond);
+  if (!GetFileTime(WindowsHandle(handle), nullptr, nullptr, &written)) return 0;
+  return host::StampOfFileTime(written);
 }
 
 bool StandardOutputClosed() { return host::StandardOutputWasClosed(); }

@@ -47,6 +47,39 @@ bool DriveExists(uint8_t letter);
 
 bool StandardOutputWasClosed();
 
+// --- handles ------------------------------------------------------------
+// The Windows handle behind a backend handle number: 0, 1 and 2 stand for
+// the standard streams as they are when used, every other number is a
+// Windows handle (which fits in 32 bits and is never below 4).
+void* WindowsHandle(int32_t handle);
+int32_t HandleNumber(void* handle);
+bool IsStandardStream(int32_t handle);
+
+// --- write checks (write_checks.cpp) ----------------------------------------
+// True for a last component that Windows takes for a device in any
+// directory: DOS's own device names and Windows' further ones (COM5, LPT9,
+// CONOUT$, ...). Such a name never reaches Windows as a file's.
+bool WindowsDeviceName(const std::string& lastName);
+// True when the open entry is where a program may change things: its final
+// path, links and junctions followed, lies on a drive letter. Under Wine a
+// link that leads out of every drive gives a path of no drive.
+bool OnADrive(void* handle);
+// The same for an entry named by a Windows path (a directory, say), which
+// must be a file or a directory: no device, no pipe.
+bool EntryOnADrive(const std::string& path);
+// Opens a file for writing, `create` making it when it is missing (with
+// `onlyNew`, an existing one fails with dosFileExists), and checks it: only
+// a plain file on a drive, not read-only, is kept; a file that this call
+// made and that fails the check is removed again. Emptied afterwards when
+// `empty` is set. Gives 0 and the handle, or a DOS error code.
+struct WriteOpen {
+  unsigned long access;  // GENERIC_WRITE, or with GENERIC_READ
+  bool create;
+  bool onlyNew;
+  bool empty;
+};
+uint16_t OpenForWriting(const std::string& path, const WriteOpen& how, void*& handle);
+
 // The memory block and the last completion value as at start.
 void ResetProcessState();
 
