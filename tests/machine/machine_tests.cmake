@@ -5,6 +5,8 @@ if(NOT ZEL_MACHINE)
   return()
 endif()
 
+# The unit tests stand over the POSIX sandbox and standard streams.
+if(NOT WIN32)
 set(ZEL_MACHINE_UNIT_TESTS
   ${CMAKE_SOURCE_DIR}/src/platform/machine/dos_kernel_test.cpp
   ${CMAKE_SOURCE_DIR}/src/platform/machine/exe_image_test.cpp
@@ -22,20 +24,40 @@ target_include_directories(zel_machine_tests PRIVATE ${CMAKE_SOURCE_DIR}/src ${C
 target_link_libraries(zel_machine_tests PRIVATE zel_core zel_platform ${ZEL_GTEST_MAIN})
 target_compile_definitions(zel_machine_tests PRIVATE ZEL_TOOLS_DIR="${ZEL_TOOLS_PATH}")
 gtest_discover_tests(zel_machine_tests ${ZEL_DISCOVERY})
+endif()
 
 # End-to-end: dosrun and zel with DOS programs written byte by byte and
-# with the 16-bit test tools.
+# with the 16-bit test tools. How a run is ended from outside is each
+# host's own: signals on POSIX, console events on Windows.
 if(TARGET zel_dos_tools)
-  add_executable(zel_machine_e2e_tests
+  set(ZEL_MACHINE_E2E_TESTS
     ${CMAKE_CURRENT_SOURCE_DIR}/machine/e2e/dosrun_test.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/machine/e2e/machine_faults_test.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/machine/e2e/machine_fixture.cpp
-    ${CMAKE_CURRENT_SOURCE_DIR}/e2e/zel_runner.cpp
-    ${CMAKE_CURRENT_SOURCE_DIR}/e2e/posix/zel_runner_host.cpp)
+    ${CMAKE_CURRENT_SOURCE_DIR}/e2e/zel_runner.cpp)
+  if(WIN32)
+    list(APPEND ZEL_MACHINE_E2E_TESTS
+      ${CMAKE_CURRENT_SOURCE_DIR}/machine/e2e/win32/machine_breaks_test.cpp
+      ${CMAKE_CURRENT_SOURCE_DIR}/e2e/win32/zel_runner_host.cpp
+      ${CMAKE_CURRENT_SOURCE_DIR}/support/win32/wine_drives.cpp
+      ${CMAKE_CURRENT_SOURCE_DIR}/support/win32/posix_compat.cpp
+      ${CMAKE_CURRENT_SOURCE_DIR}/support/win32/test_main.cpp
+      ${ZEL_BINARY_MODE})
+    # The runner starts programs by their Windows paths.
+    set(ZEL_MACHINE_E2E_PROGRAM_PREFIX "Z:")
+  else()
+    list(APPEND ZEL_MACHINE_E2E_TESTS
+      ${CMAKE_CURRENT_SOURCE_DIR}/machine/e2e/posix/machine_signals_test.cpp
+      ${CMAKE_CURRENT_SOURCE_DIR}/e2e/posix/zel_runner_host.cpp)
+    set(ZEL_MACHINE_E2E_PROGRAM_PREFIX "")
+  endif()
+  add_executable(zel_machine_e2e_tests ${ZEL_MACHINE_E2E_TESTS})
   target_include_directories(zel_machine_e2e_tests PRIVATE ${CMAKE_SOURCE_DIR}/src ${CMAKE_CURRENT_SOURCE_DIR})
   target_link_libraries(zel_machine_e2e_tests PRIVATE ${ZEL_GTEST_MAIN})
+  target_compile_options(zel_machine_e2e_tests PRIVATE ${ZEL_TEST_COMPAT})
   target_compile_definitions(zel_machine_e2e_tests PRIVATE
-    ZEL_BINARY="$<TARGET_FILE:zel>" DOSRUN_BINARY="$<TARGET_FILE:dosrun>"
+    ZEL_BINARY="${ZEL_MACHINE_E2E_PROGRAM_PREFIX}$<TARGET_FILE:zel>"
+    DOSRUN_BINARY="${ZEL_MACHINE_E2E_PROGRAM_PREFIX}$<TARGET_FILE:dosrun>"
     ZEL_TOOLS_DIR="${CMAKE_BINARY_DIR}/tools" ZEL_DOS_TOOLS_DIR="${ZEL_DOS_DIR}/tools")
   add_dependencies(zel_machine_e2e_tests zel dosrun zel_dos_tools ${ZEL_TOOL_TARGETS})
   gtest_discover_tests(zel_machine_e2e_tests ${ZEL_DISCOVERY})
@@ -44,6 +66,7 @@ endif()
 # The DOS cases of tests/dos/cases, run on this host with the 16-bit test
 # tools in the machine: once with the host's zel as the driver, once with
 # ZEL.EXE itself in the machine (nested EXEC), each checked as in DOSBox.
+# Under Wine, the same cases and the same expected bytes.
 if(TARGET zel_dos_tools)
   file(GLOB ZEL_DOS_CASE_BATCHES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/dos/cases/*.cases)
   foreach(batch ${ZEL_DOS_CASE_BATCHES})

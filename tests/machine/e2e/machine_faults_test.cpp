@@ -1,15 +1,9 @@
 // Broken DOS programs: what the machine says of each on standard error and
 // the status it ends with. None ends with 0, none brings the driver down.
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
+#include <stdio.h>
 
-#include <fcntl.h>
-
-#include <chrono>
 #include <regex>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "machine/e2e/machine_fixture.h"
@@ -27,7 +21,6 @@ const string unprovidedInterrupt("\x31\xC0\xCD\x33", 4);        // XOR AX,AX; IN
 const string invalidOpcode("\x90\x0F\x0B", 3);                  // NOP; UD2
 const string divideByZero("\x31\xC9\xF7\xF1", 4);               // XOR CX,CX; DIV CX
 const string romWrite("\xB8\x00\xF0\x8E\xD8\xA2\x10\x00", 8);   // MOV AX,F000h; MOV DS,AX; MOV [10h],AL
-const string neverEnds("\xEB\xFE", 2);                          // JMP $
 
 TEST_F(MachineTest, BrokenProgramsEndWithAMessageAndStatus16) {
   struct Case {
@@ -68,47 +61,6 @@ TEST_F(MachineTest, BrokenProgramsEndWithAMessageAndStatus16) {
     dir_.WriteFile("C/" + string(c.name), "");
     remove(dir_.Host("C/" + string(c.name)).c_str());
   }
-}
-
-// Starts dosrun with these arguments, sends it a signal after 300 ms and
-// gives its exit status (-1 when a signal ended it).
-int StatusAfterSignal(const std::string& directory, const std::vector<std::string>& arguments, int signal,
-                      const std::string& path = "") {
-  pid_t child = fork();
-  if (child == 0) {
-    if (chdir(directory.c_str()) != 0) _exit(126);
-    setenv("ZEL_DRIVES", ("C=" + directory).c_str(), 1);
-    if (!path.empty()) setenv("PATH", path.c_str(), 1);
-    int null = open("/dev/null", O_RDWR);
-    dup2(null, 0);
-    dup2(null, 1);
-    std::vector<char*> argv = {const_cast<char*>(DOSRUN_BINARY)};
-    for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
-    argv.push_back(nullptr);
-    execv(DOSRUN_BINARY, argv.data());
-    _exit(127);
-  }
-  std::this_thread::sleep_for(std::chrono::milliseconds(300));
-  int status = 0;
-  if (waitpid(child, &status, WNOHANG) != 0) return -2;  // ended before the signal
-  kill(child, signal);
-  waitpid(child, &status, 0);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
-// Ctrl-C ends the program as it ends a host child: the program's end is an
-// abnormal one, and the command goes on to end with 16. A signal that ends
-// the run ends every program of it: ZEL.EXE does not go on to its next tool.
-TEST_F(MachineTest, AProgramThatNeverEndsStopsAtCtrlCOrTheEndOfTheRun) {
-  Program("LOOP.COM", neverEnds);
-  EXPECT_EQ(StatusAfterSignal(dir_.Host("C"), {"LOOP.COM"}, SIGINT), 16);
-  EXPECT_EQ(StatusAfterSignal(dir_.Host("C"), {"LOOP.COM"}, SIGTERM), 16);
-  dir_.MakeDirectory("C/BIN");
-  dir_.WriteFile("C/BIN/BC.COM", neverEnds);
-  dir_.WriteFile("C/PROG.BAS", "END\r\n");
-  Tool("../ZEL.EXE", "ZEL.EXE");
-  EXPECT_EQ(StatusAfterSignal(dir_.Host("C"), {"ZEL.EXE", "PROG"}, SIGTERM, "C:\\BIN"), 16);
-  EXPECT_FALSE(dir_.Exists("C/ZEL.$$$"));  // no link was started
 }
 
 // A program that hooks a vector gets the interrupt; one that chains to the
