@@ -66,14 +66,14 @@ uint16_t RenameEntry(const DosName& from, const DosName& to) {
   host::Resolved source = ResolveName(from);
   if (source.error != dosOk) return source.error;
   uint8_t attributes = 0;
-  if (source.lastName.empty() || host::HasWildcards(source.lastName) || host::WindowsDeviceName(source.lastName) ||
-      !host::Attributes(source.path, attributes)) {
+  if (source.lastName.empty() || host::HasWildcards(source.lastName) || !host::Attributes(source.path, attributes)) {
     return dosFileNotFound;
   }
   host::Resolved target = ResolveName(to);
   if (target.error != dosOk) return target.error == dosFileNotFound ? dosAccessDenied : target.error;
-  if (target.lastName.empty() || host::HasWildcards(target.lastName) || !host::IsDosName(target.lastName) ||
-      host::WindowsDeviceName(target.lastName)) {
+  // As DOS has it, no file has a device's name.
+  if (host::WindowsDeviceName(source.lastName) || host::WindowsDeviceName(target.lastName)) return dosFileNotFound;
+  if (target.lastName.empty() || host::HasWildcards(target.lastName) || !host::IsDosName(target.lastName)) {
     return dosAccessDenied;
   }
   // Renaming an entry to its own name is no change; any other entry in the

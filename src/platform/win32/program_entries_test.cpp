@@ -72,7 +72,7 @@ TEST_F(Win32ProgramEntriesTest, RenamesAndDirectoriesKeepTheDosViewsRules) {
   EXPECT_EQ(RenameEntry(Dos("A.BAS"), Dos("D:\\A.BAS")), dosNotSameDevice);
   EXPECT_EQ(RenameEntry(Dos("A.BAS"), Dos("B.TXT")), dosAccessDenied);  // in the way
   EXPECT_EQ(RenameEntry(Dos("NOSUCH.BAS"), Dos("X.BAS")), dosFileNotFound);
-  EXPECT_EQ(RenameEntry(Dos("A.BAS"), Dos("NUL")), dosAccessDenied);
+  EXPECT_EQ(RenameEntry(Dos("A.BAS"), Dos("NUL")), dosFileNotFound);
   EXPECT_EQ(RenameEntry(Dos("A.BAS"), Dos("a.bas")), dosOk);  // its own name
   EXPECT_EQ(RenameEntry(Dos("A.BAS"), Dos("SUB\\MOVED.BAS")), dosOk);
   EXPECT_TRUE(box.Exists("c/WORK/SUB/MOVED.BAS"));

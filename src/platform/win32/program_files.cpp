@@ -152,16 +152,9 @@ uint16_t SetHandleStamp(int32_t handle, uint32_t stamp) {
   if (!host::FileTimeOfStamp(stamp, written)) return dosInvalidData;
   if (!IsDiskFile(file)) return GetLastError() == ERROR_INVALID_HANDLE ? dosInvalidHandle : dosAccessDenied;
   // Only a file on the drives takes a time, as only there is a write let
-  // through.
+  // through (a handle for reading may stand on a file off them).
   if (!host::OnADrive(file)) return dosAccessDenied;
-  if (SetFileTime(file, nullptr, nullptr, &written)) return dosOk;
-  // A handle opened for reading lacks the right to set times: a second
-  // handle on the same file has it.
-  HANDLE times = ReOpenFile(file, FILE_WRITE_ATTRIBUTES, shareAll, 0);
-  if (times == INVALID_HANDLE_VALUE) return dosAccessDenied;
-  BOOL done = SetFileTime(times, nullptr, nullptr, &written);
-  ::CloseHandle(times);
-  return done ? dosOk : dosAccessDenied;
+  return SetFileTime(file, nullptr, nullptr, &written) ? dosOk : dosAccessDenied;
 }
 
 uint32_t HandleSize(int32_t handle) {

@@ -152,9 +152,9 @@ TEST_F(Win32ProgramFilesTest, CreateEmptiesSeekAndTruncateMoveTheEnd) {
   EXPECT_EQ(box.ReadFile("c/WORK/OLD.TXT"), "abcd");
 }
 
-// A time set through any handle is the one the file keeps, on a read
-// handle as on a write one; fields past their range carry over as the
-// POSIX backend's calendar carries them.
+// A time set through a handle open for writing is the one the file keeps;
+// fields past their range carry over as the POSIX backend's calendar
+// carries them.
 TEST_F(Win32ProgramFilesTest, FileTimesComeBackAsTheyWereSet) {
   box.WriteFile("c/WORK/TIMED.TXT", "t");
   const struct {
@@ -170,15 +170,13 @@ TEST_F(Win32ProgramFilesTest, FileTimesComeBackAsTheyWereSet) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::to_string(c.set));
-    for (uint8_t access : {accessRead, accessReadWrite}) {
-      int32_t handle = -1;
-      ASSERT_EQ(OpenFileHandle(Dos("TIMED.TXT"), access, handle), dosOk);
-      EXPECT_EQ(SetHandleStamp(handle, c.set), dosOk);
-      EXPECT_EQ(CloseHandle(handle), dosOk);
-      ASSERT_EQ(OpenReadHandle(Dos("TIMED.TXT"), handle), dosOk);
-      EXPECT_EQ(HandleStamp(handle), c.kept);
-      EXPECT_EQ(CloseHandle(handle), dosOk);
-    }
+    int32_t handle = -1;
+    ASSERT_EQ(OpenFileHandle(Dos("TIMED.TXT"), accessReadWrite, handle), dosOk);
+    EXPECT_EQ(SetHandleStamp(handle, c.set), dosOk);
+    EXPECT_EQ(CloseHandle(handle), dosOk);
+    ASSERT_EQ(OpenFileHandle(Dos("TIMED.TXT"), accessRead, handle), dosOk);
+    EXPECT_EQ(HandleStamp(handle), c.kept);
+    EXPECT_EQ(CloseHandle(handle), dosOk);
   }
   std::vector<DirectoryEntry> entries;
   ASSERT_EQ(ListEntries(Dos("TIMED.TXT"), 0, entries), dosOk);
