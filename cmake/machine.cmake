@@ -1,43 +1,44 @@
-# The DOS machine (src/platform/machine): a processor over Debian's Unicorn
-# library (libunicorn-dev) and a DOS of our own, which the backends hand every DOS program to. It is built where
-# Unicorn's header is found; elsewhere (and for Windows, which has no such
-# package) the build gets the entry points of no_machine.cpp, which refuse
-# a DOS program with a message. Included after zel_platform is defined.
+# The DOS machine (src/platform/machine): a processor of our own (an
+# 80286 in real mode, src/platform/machine/processor) and a DOS of our own,
+# which the backends hand every DOS program to. The processor is plain
+# C++ and builds for every host; the machine itself is built where the
+# host has the few services of src/platform/program_services.h (POSIX so
+# far); elsewhere the build gets the entry points of no_machine.cpp, which
+# refuse a DOS program with a message. Included after zel_platform is
+# defined.
 set(ZEL_MACHINE_DIR ${CMAKE_SOURCE_DIR}/src/platform/machine)
 
 # What every build has: telling a DOS program by its bytes.
 target_sources(zel_platform PRIVATE ${ZEL_MACHINE_DIR}/dos_program_file.cpp)
 
+# The processor, one file per family of instructions.
+set(ZEL_PROCESSOR_DIR ${ZEL_MACHINE_DIR}/processor)
+add_library(zel_processor STATIC
+  ${ZEL_PROCESSOR_DIR}/additions.cpp
+  ${ZEL_PROCESSOR_DIR}/arithmetic.cpp
+  ${ZEL_PROCESSOR_DIR}/bcd.cpp
+  ${ZEL_PROCESSOR_DIR}/bits.cpp
+  ${ZEL_PROCESSOR_DIR}/control.cpp
+  ${ZEL_PROCESSOR_DIR}/decode.cpp
+  ${ZEL_PROCESSOR_DIR}/dispatch.cpp
+  ${ZEL_PROCESSOR_DIR}/processor.cpp
+  ${ZEL_PROCESSOR_DIR}/shifts.cpp
+  ${ZEL_PROCESSOR_DIR}/strings.cpp
+  ${ZEL_PROCESSOR_DIR}/system.cpp)
+target_include_directories(zel_processor PUBLIC src)
+if(ZEL_LINK_TIME_OPTIMISATION)
+  set_property(TARGET zel_processor PROPERTY INTERPROCEDURAL_OPTIMIZATION ON)
+endif()
+
 set(ZEL_MACHINE OFF)
 if(NOT WIN32)
-  find_package(PkgConfig QUIET)
-  if(PKG_CONFIG_FOUND)
-    pkg_check_modules(UNICORN QUIET unicorn)
-  endif()
-  find_path(ZEL_UNICORN_INCLUDE unicorn/unicorn.h HINTS ${UNICORN_INCLUDE_DIRS})
-  find_library(ZEL_UNICORN_LIBRARY_FILE NAMES unicorn HINTS ${UNICORN_LIBRARY_DIRS})
-  if(ZEL_UNICORN_INCLUDE AND ZEL_UNICORN_LIBRARY_FILE)
-    set(ZEL_MACHINE ON)
-  endif()
+  set(ZEL_MACHINE ON)
 endif()
 
 if(NOT ZEL_MACHINE)
-  message(STATUS "Unicorn not found: zel is built without the DOS machine")
   target_sources(zel_platform PRIVATE ${ZEL_MACHINE_DIR}/no_machine.cpp)
   return()
 endif()
-
-# The library's archive is linked in where there is one (Debian's
-# libunicorn-dev has it): the static zel then needs nothing of Unicorn at
-# run time and pays no binding at start. The shared library otherwise.
-find_library(ZEL_UNICORN_ARCHIVE NAMES libunicorn.a HINTS ${UNICORN_LIBRARY_DIRS})
-if(ZEL_UNICORN_ARCHIVE)
-  set(ZEL_UNICORN_LINK ${ZEL_UNICORN_ARCHIVE})
-else()
-  set(ZEL_UNICORN_LINK ${ZEL_UNICORN_LIBRARY_FILE})
-endif()
-find_package(Threads REQUIRED)
-message(STATUS "DOS machine: Unicorn from ${ZEL_UNICORN_LINK}")
 
 # The DOS of the machine: host-independent, over the platform's services.
 set(ZEL_MACHINE_KERNEL_SOURCES
@@ -68,9 +69,8 @@ set(ZEL_MACHINE_POSIX_SOURCES
   src/platform/posix/program_environment.cpp
   src/platform/posix/program_files.cpp)
 target_sources(zel_platform PRIVATE ${ZEL_MACHINE_KERNEL_SOURCES} ${ZEL_MACHINE_POSIX_SOURCES}
-  ${ZEL_MACHINE_DIR}/machine.cpp ${ZEL_MACHINE_DIR}/unicorn_cpu.cpp)
-target_include_directories(zel_platform PRIVATE ${ZEL_UNICORN_INCLUDE})
-target_link_libraries(zel_platform PUBLIC ${ZEL_UNICORN_LINK} Threads::Threads m)
+  ${ZEL_MACHINE_DIR}/machine.cpp)
+target_link_libraries(zel_platform PUBLIC zel_processor)
 
 # The second command: one DOS program over the DOS view, its exit status
 # passed on.

@@ -48,9 +48,9 @@ void WriteString(DosKernel& dos) {
 }  // namespace
 
 uint16_t EquipmentWord() {
-  // The coprocessor (the processor has an x87) and an 80x25 colour
-  // display; no diskette drive, serial port, printer or mouse.
-  return 0x0022;
+  // An 80x25 colour display; no coprocessor, diskette drive, serial port,
+  // printer or mouse.
+  return 0x0020;
 }
 
 void AdvanceCursor(DosKernel& dos, uint8_t byte) {

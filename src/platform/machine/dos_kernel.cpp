@@ -106,6 +106,26 @@ void DosKernel::Interrupt(uint8_t number) {
   Set(Register::ip, static_cast<uint16_t>(vector));
 }
 
+void DosKernel::Exception(uint8_t number) {
+  uint32_t vector = memory.DoubleWord(static_cast<uint32_t>(number) * 4);
+  if (vector != DefaultVector(number)) {
+    Interrupt(number);  // the program's own handler
+    return;
+  }
+  // The vectors of the faults the processor raises at the instruction lead,
+  // on a PC, to handlers that return to the same instruction (or print the
+  // screen, for 5): the machine ends the program instead.
+  std::string where = Address(Get(Register::cs), Get(Register::ip));
+  switch (number) {
+    case 0x05: Report("met a failed BOUND check at " + where + ", which it does not handle"); break;
+    case 0x06: Report("ran an invalid opcode at " + where); break;
+    case 0x07: Report("ran a coprocessor instruction at " + where + ", and the machine has no coprocessor"); break;
+    case 0x0D: Report("met a segment overrun at " + where + ", which it does not handle"); break;
+    default: Interrupt(number); return;
+  }
+  EndProgram(0, endedByError);
+}
+
 void DosKernel::Serve(uint8_t number) {
   switch (number) {
     case 0x00:
@@ -194,9 +214,6 @@ void DosKernel::ReportFault(const RunResult& result) {
   char address[16];
   snprintf(address, sizeof address, "%05Xh", result.address);
   switch (result.end) {
-    case RunEnd::invalidOpcode:
-      Report("ran an invalid opcode at " + where);
-      return;
     case RunEnd::noMemory:
       if (result.address == Linear(Get(Register::cs), Get(Register::ip))) {
         Report("jumped to " + where + ", where there is no memory");
@@ -207,8 +224,10 @@ void DosKernel::ReportFault(const RunResult& result) {
     case RunEnd::romWrite:
       Report(std::string("wrote to address ") + address + ", which is read-only");
       return;
-    case RunEnd::stopped: case RunEnd::engineFailure:
-      Report("stopped: the processor failed (error " + std::to_string(result.address) + ")");
+    case RunEnd::protectedMode:
+      Report("tried to switch to protected mode at " + where + ", which the machine does not have");
+      return;
+    case RunEnd::stopped:
       return;
   }
 }

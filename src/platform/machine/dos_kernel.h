@@ -85,6 +85,7 @@ class DosKernel : public InterruptSink {
   uint16_t Completion() const { return completion_; }
 
   void Interrupt(uint8_t number) override;
+  void Exception(uint8_t number) override;
 
   // --- for the services ------------------------------------------------
   Cpu& cpu;

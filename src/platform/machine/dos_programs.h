@@ -36,6 +36,10 @@ uint16_t RunDosProgram(const DosName& path, const LineText& tail, uint16_t& comp
 // The name the machine's messages on standard error begin with ("zel").
 void SetDosMessagePrefix(const char* prefix);
 
+// The instructions the machine's processor has run in this process (for
+// the benchmark).
+uint64_t DosInstructionsRun();
+
 }  // namespace zel
 
 #endif

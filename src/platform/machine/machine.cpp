@@ -1,7 +1,7 @@
 // The machine as the backends start it: one processor and one DOS for the
-// whole run of the driver, made when the first DOS program starts (the
-// processor's library costs some 15 ms to set up) and used again for every
-// program after it.
+// whole run of the driver, made when the first DOS program starts (a run
+// of host tools pays nothing for it) and used again for every program
+// after it.
 #include <memory>
 #include <string>
 
@@ -108,5 +108,7 @@ uint16_t RunDosProgram(const DosName& path, const LineText& tail, uint16_t& comp
   std::string text(tail.Text(), tail.Length() > 126 ? 126 : tail.Length());
   return theMachine->dos->RunProgram(fullPath, text, completion);
 }
+
+uint64_t DosInstructionsRun() { return theMachine == nullptr ? 0 : theMachine->cpu->InstructionsRun(); }
 
 }  // namespace zel

@@ -1,6 +1,6 @@
-// The entry points of a build that has no DOS machine (no CPU library was
-// found, or the build is for Windows): a DOS program cannot run, which is
-// said on standard error, and its start counts as an abnormal end.
+// The entry points of a build that has no DOS machine (a host without the
+// machine's services): a DOS program cannot run, which is said on standard
+// error, and its start counts as an abnormal end.
 #include <string>
 
 #include "platform/dos_services.h"
@@ -25,5 +25,7 @@ uint16_t RunDosProgram(const DosName& path, const LineText&, uint16_t& completio
   completion = 0x0200;  // ended abnormally: the driver fails the run with status 16
   return dosOk;
 }
+
+uint64_t DosInstructionsRun() { return 0; }
 
 }  // namespace zel

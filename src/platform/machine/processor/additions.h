@@ -1,0 +1,115 @@
+// What the 186 and the 286 added in real mode: PUSHA and POPA, BOUND, PUSH
+// of an immediate, IMUL by an immediate, ENTER and LEAVE. (The shifts by
+// an immediate stand with the shifts, INS and OUTS with the string
+// instructions.) With the 66h prefix, of double words as on the 386.
+#ifndef ZEL_PLATFORM_MACHINE_PROCESSOR_ADDITIONS_H
+#define ZEL_PLATFORM_MACHINE_PROCESSOR_ADDITIONS_H
+
+#include <stdint.h>
+
+#include "platform/machine/processor/arithmetic.h"
+#include "platform/machine/processor/core.h"
+#include "platform/machine/processor/decode.h"
+
+namespace zel {
+namespace machine {
+namespace processor {
+
+// 60h PUSHA: AX CX DX BX, SP as it was, BP SI DI.
+template <int Bytes>
+ZEL_INLINE void PushAllOfSize(Core& c) {
+  typename Size<Bytes>::Type sp = Reg<Bytes>(c, SP);
+  for (uint8_t n = AX; n <= DI; ++n) Push<Bytes>(c, n == SP ? sp : Reg<Bytes>(c, n));
+}
+// 61h POPA: the same in reverse, the SP of the stack skipped.
+template <int Bytes>
+ZEL_INLINE void PopAllOfSize(Core& c) {
+  for (int n = DI; n >= AX; --n) {
+    typename Size<Bytes>::Type value = Pop<Bytes>(c);
+    if (n != SP) SetReg<Bytes>(c, static_cast<uint8_t>(n), value);
+  }
+}
+ZEL_INLINE void PushAll(Core& c) {
+  if (ZEL_UNLIKELY(c.operand32)) {
+    PushAllOfSize<4>(c);
+  } else {
+    PushAllOfSize<2>(c);
+  }
+}
+ZEL_INLINE void PopAll(Core& c) {
+  if (ZEL_UNLIKELY(c.operand32)) {
+    PopAllOfSize<4>(c);
+  } else {
+    PopAllOfSize<2>(c);
+  }
+}
+
+// 62h BOUND: the register within the two signed values in memory, or
+// interrupt 5 at the instruction.
+ZEL_INLINE void CheckBounds(Core& c) {
+  ModRm m = DecodeModRm(c);
+  RequireMemory(m);
+  if (ZEL_UNLIKELY(c.operand32)) {
+    int32_t lower = static_cast<int32_t>(ReadRm<4>(c, m));
+    int32_t upper = static_cast<int32_t>(Read<4>(c, m.segment, m.offset + 4));
+    int32_t value = static_cast<int32_t>(c.r[m.reg]);
+    if (value < lower || value > upper) RaiseFault(boundRange);
+    return;
+  }
+  int16_t lower = static_cast<int16_t>(ReadRm<2>(c, m));
+  int16_t upper = static_cast<int16_t>(ReadWordAfter(c, m, 2));
+  int16_t value = static_cast<int16_t>(Word(c, m.reg));
+  if (value < lower || value > upper) RaiseFault(boundRange);
+}
+
+// 68h, 6Ah.
+ZEL_INLINE void PushImmediate(Core& c) {
+  if (ZEL_UNLIKELY(c.operand32)) {
+    Push<4>(c, Fetch32(c));
+  } else {
+    Push<2>(c, Fetch16(c));
+  }
+}
+ZEL_INLINE void PushImmediateByte(Core& c) {
+  uint32_t value = static_cast<uint32_t>(static_cast<int32_t>(FetchSigned8(c)));
+  if (ZEL_UNLIKELY(c.operand32)) {
+    Push<4>(c, value);
+  } else {
+    Push<2>(c, static_cast<uint16_t>(value));
+  }
+}
+
+// 69h, 6Bh: IMUL Gv,Ev,Iv and IMUL Gv,Ev,Ib (sign-extended).
+template <bool ByteFactor>
+ZEL_INLINE void MultiplyByImmediate(Core& c) {
+  ModRm m = DecodeModRm(c);
+  if (ZEL_UNLIKELY(c.operand32)) {
+    uint32_t value = ReadRm<4>(c, m);
+    uint32_t factor = ByteFactor ? static_cast<uint32_t>(static_cast<int32_t>(FetchSigned8(c))) : Fetch32(c);
+    MultiplyInto<4>(c, m.reg, value, factor);
+  } else {
+    uint32_t value = ReadRm<2>(c, m);
+    uint32_t factor = ByteFactor ? static_cast<uint32_t>(static_cast<int32_t>(FetchSigned8(c))) : Fetch16(c);
+    MultiplyInto<2>(c, m.reg, value, factor);
+  }
+}
+ZEL_INLINE void MultiplyByImmediateWord(Core& c) { MultiplyByImmediate<false>(c); }
+ZEL_INLINE void MultiplyByImmediateByte(Core& c) { MultiplyByImmediate<true>(c); }
+
+// C8h ENTER: a frame of `size` bytes at nesting `level` (modulo 32), the
+// outer frames' pointers copied. C9h LEAVE.
+void Enter(Core& c);
+ZEL_INLINE void Leave(Core& c) {
+  SetWord(c, SP, Word(c, BP));
+  if (ZEL_UNLIKELY(c.operand32)) {
+    c.r[BP] = Pop<4>(c);
+  } else {
+    SetWord(c, BP, Pop<2>(c));
+  }
+}
+
+}  // namespace processor
+}  // namespace machine
+}  // namespace zel
+
+#endif

@@ -1,0 +1,303 @@
+// The state of the processor that every instruction works on: the
+// registers, the flags (kept lazily, flags.h), the memory with its
+// address mask, and the instruction under way (its start, its prefixes).
+// Memory is reached only through the functions here, which wrap addresses
+// as the address lines do, raise the segment overrun of an operand that
+// runs past offset FFFFh, and end the run on a store where no RAM is.
+//
+// The processor is an 80286 in real mode. The machine's also runs the
+// 80386's real-mode instructions, which the 80286 refuses as invalid
+// opcodes: 32-bit registers and operands (the 66h prefix), 32-bit
+// addressing (67h), FS and GS, the 386's 0Fh opcodes. The project's own
+// DOS programs are such code (a C++ compiler's 16-bit output).
+//
+// Faults leave an instruction through a C++ exception (ProcessorFault),
+// which the run loop catches: an instruction that faults changes nothing
+// of the registers, as on the processor.
+#ifndef ZEL_PLATFORM_MACHINE_PROCESSOR_CORE_H
+#define ZEL_PLATFORM_MACHINE_PROCESSOR_CORE_H
+
+#include <signal.h>
+#include <stdint.h>
+
+#include "platform/machine/cpu.h"
+#include "platform/machine/processor/flags.h"
+
+namespace zel {
+namespace machine {
+namespace processor {
+
+#if defined(__GNUC__)
+#define ZEL_LIKELY(x) __builtin_expect(!!(x), 1)
+#define ZEL_UNLIKELY(x) __builtin_expect(!!(x), 0)
+#define ZEL_INLINE inline __attribute__((always_inline))
+#define ZEL_NOINLINE __attribute__((noinline))
+#else
+#define ZEL_LIKELY(x) (x)
+#define ZEL_UNLIKELY(x) (x)
+#define ZEL_INLINE inline
+#define ZEL_NOINLINE
+#endif
+
+// The general registers in the order of their encoding (the byte
+// registers AL..BH are numbered 0-3 for the low bytes of AX..BX, 4-7 for
+// their high bytes), and the segment registers in theirs.
+enum GeneralRegister : uint8_t { AX, CX, DX, BX, SP, BP, SI, DI };
+enum SegmentRegister : uint8_t { ES, CS, SS, DS, FS, GS };
+constexpr uint8_t noOverride = 0xFF;
+
+// The exceptions of real mode.
+constexpr uint8_t divideError = 0;
+constexpr uint8_t singleStep = 1;
+constexpr uint8_t breakpoint = 3;
+constexpr uint8_t overflowTrap = 4;
+constexpr uint8_t boundRange = 5;
+constexpr uint8_t invalidOpcode = 6;
+constexpr uint8_t coprocessorNotAvailable = 7;
+constexpr uint8_t segmentOverrun = 13;
+
+// An exception raised inside an instruction: the run loop delivers it with
+// IP at the instruction's first byte.
+struct ProcessorFault {
+  uint8_t number;
+};
+// A run that must end (a store where no RAM is, protected mode).
+struct RunEnded {
+  RunResult result;
+};
+
+// How the address space looks: its size (a power of two: 1 MB wraps as
+// with the A20 line off, 16 MB is what a 286 reaches with it on) and where
+// stores fail. Below writableEnd is RAM; from writableEnd to romStart no
+// memory answers a store; from romStart up it is ROM. Code fetched from
+// [noCodeStart, noCodeEnd) ends the run as a jump where no memory is.
+struct MemoryPlan {
+  uint32_t size;
+  uint32_t writableEnd;
+  uint32_t romStart;
+  uint32_t noCodeStart;
+  uint32_t noCodeEnd;
+};
+
+struct Core {
+  uint32_t r[8] = {};       // EAX ECX EDX EBX ESP EBP ESI EDI
+  uint16_t s[6] = {};       // ES CS SS DS FS GS
+  uint32_t base[6] = {};    // each segment register times 16
+  uint16_t ip = 0;
+  uint16_t start = 0;       // IP of the first byte of the instruction under way
+
+  // The prefixes of the instruction under way.
+  uint8_t override = noOverride;
+  uint8_t repeat = 0;       // F2h (REPNE) or F3h (REP, REPE), or 0
+  bool operand32 = false;   // 66h
+  bool address32 = false;   // 67h
+  uint8_t prefixBytes = 0;
+
+  // The 386's real-mode instructions as well (the machine), or the 80286
+  // alone (the recorded vectors of an 80286).
+  bool extended = true;
+
+  Flags flags;
+  uint16_t msw = 0xFFF0;    // the machine status word (LMSW/SMSW, CR0's low half)
+  uint8_t gdtr[6] = {};     // the descriptor table registers as SGDT/SIDT store them
+  uint8_t idtr[6] = {};
+
+  uint8_t* memory = nullptr;
+  uint32_t mask = 0;
+  uint32_t writableEnd = 0;
+  uint32_t romStart = 0;
+  MemoryPlan plan = {};
+
+  InterruptSink* sink = nullptr;
+  volatile sig_atomic_t stopRequested = 0;  // Stop(), maybe from a signal handler
+  bool attention = false;                   // the trap flag is set: the loop takes its slow path
+  bool haltEnds = false;                    // HLT ends the run (the test vectors' end)
+  uint64_t instructions = 0;
+};
+
+// --- operand sizes ------------------------------------------------------
+
+// What an operand of 1, 2 or 4 bytes is.
+template <int Bytes>
+struct Size;
+template <>
+struct Size<1> {
+  using Type = uint8_t;
+  static constexpr uint32_t mask = 0xFF;
+  static constexpr uint32_t sign = 0x80;
+  static constexpr int bits = 8;
+  static constexpr uint8_t flagSize = 0;
+};
+template <>
+struct Size<2> {
+  using Type = uint16_t;
+  static constexpr uint32_t mask = 0xFFFF;
+  static constexpr uint32_t sign = 0x8000;
+  static constexpr int bits = 16;
+  static constexpr uint8_t flagSize = 1;
+};
+template <>
+struct Size<4> {
+  using Type = uint32_t;
+  static constexpr uint32_t mask = 0xFFFFFFFF;
+  static constexpr uint32_t sign = 0x80000000;
+  static constexpr int bits = 32;
+  static constexpr uint8_t flagSize = 2;
+};
+
+// --- registers ----------------------------------------------------------
+
+template <int Bytes>
+ZEL_INLINE typename Size<Bytes>::Type Reg(const Core& c, uint8_t n) {
+  if (Bytes == 1) return static_cast<uint8_t>(c.r[n & 3] >> ((n & 4) << 1));
+  return static_cast<typename Size<Bytes>::Type>(c.r[n]);
+}
+template <int Bytes>
+ZEL_INLINE void SetReg(Core& c, uint8_t n, typename Size<Bytes>::Type value) {
+  if (Bytes == 1) {
+    uint32_t& full = c.r[n & 3];
+    if (n & 4) {
+      full = (full & 0xFFFF00FFu) | static_cast<uint32_t>(value) << 8;
+    } else {
+      full = (full & 0xFFFFFF00u) | value;
+    }
+  } else if (Bytes == 2) {
+    c.r[n] = (c.r[n] & 0xFFFF0000u) | value;
+  } else {
+    c.r[n] = value;
+  }
+}
+ZEL_INLINE uint16_t Word(const Core& c, uint8_t n) { return static_cast<uint16_t>(c.r[n]); }
+ZEL_INLINE void SetWord(Core& c, uint8_t n, uint16_t value) { SetReg<2>(c, n, value); }
+ZEL_INLINE uint8_t Al(const Core& c) { return static_cast<uint8_t>(c.r[AX]); }
+
+ZEL_INLINE void SetSegment(Core& c, uint8_t n, uint16_t value) {
+  c.s[n] = value;
+  c.base[n] = static_cast<uint32_t>(value) << 4;
+}
+
+// --- memory -------------------------------------------------------------
+
+[[noreturn]] ZEL_NOINLINE void RaiseFault(uint8_t number);
+ZEL_NOINLINE void CheckStore(Core& c, uint32_t linear, uint32_t bytes);
+
+template <int Bytes>
+ZEL_INLINE typename Size<Bytes>::Type ReadLinear(const Core& c, uint32_t linear) {
+  const uint8_t* m = c.memory;
+  uint32_t at = linear & c.mask;
+  if (Bytes == 1) return m[at];
+  if (ZEL_LIKELY(at + (Bytes - 1) <= c.mask)) {
+    if (Bytes == 2) return static_cast<uint16_t>(m[at] | m[at + 1] << 8);
+    return static_cast<uint32_t>(m[at]) | static_cast<uint32_t>(m[at + 1]) << 8 |
+           static_cast<uint32_t>(m[at + 2]) << 16 | static_cast<uint32_t>(m[at + 3]) << 24;
+  }
+  uint32_t value = 0;
+  for (int i = 0; i < Bytes; ++i) value |= static_cast<uint32_t>(m[(at + i) & c.mask]) << (8 * i);
+  return static_cast<typename Size<Bytes>::Type>(value);
+}
+template <int Bytes>
+ZEL_INLINE void WriteLinear(Core& c, uint32_t linear, typename Size<Bytes>::Type value) {
+  uint8_t* m = c.memory;
+  uint32_t at = linear & c.mask;
+  if (ZEL_UNLIKELY(at + (Bytes - 1) >= c.writableEnd)) {
+    CheckStore(c, at, Bytes);
+    for (int i = 0; i < Bytes; ++i) m[(at + i) & c.mask] = static_cast<uint8_t>(value >> (8 * i));
+    return;
+  }
+  m[at] = static_cast<uint8_t>(value);
+  if (Bytes >= 2) m[at + 1] = static_cast<uint8_t>(value >> 8);
+  if (Bytes == 4) {
+    m[at + 2] = static_cast<uint8_t>(value >> 16);
+    m[at + 3] = static_cast<uint8_t>(value >> 24);
+  }
+}
+
+// An operand that runs past offset FFFFh of its segment: the 80286 (and
+// the 386 in real mode) raise a segment overrun there, where the 8086
+// wrapped.
+template <int Bytes>
+ZEL_INLINE void CheckOffset(uint32_t offset) {
+  if (ZEL_UNLIKELY(offset > 0x10000u - Bytes)) RaiseFault(segmentOverrun);
+}
+
+template <int Bytes>
+ZEL_INLINE typename Size<Bytes>::Type Read(const Core& c, uint8_t segment, uint32_t offset) {
+  CheckOffset<Bytes>(offset);
+  return ReadLinear<Bytes>(c, c.base[segment] + offset);
+}
+template <int Bytes>
+ZEL_INLINE void Write(Core& c, uint8_t segment, uint32_t offset, typename Size<Bytes>::Type value) {
+  CheckOffset<Bytes>(offset);
+  WriteLinear<Bytes>(c, c.base[segment] + offset, value);
+}
+
+// The segment an operand is read through: the override of the
+// instruction, or the default of its addressing.
+ZEL_INLINE uint8_t DataSegment(const Core& c, uint8_t fallback) {
+  return c.override == noOverride ? fallback : c.override;
+}
+
+// --- instruction bytes --------------------------------------------------
+
+ZEL_INLINE uint8_t Fetch8(Core& c) { return ReadLinear<1>(c, c.base[CS] + c.ip++); }
+ZEL_INLINE uint16_t Fetch16(Core& c) {
+  uint16_t low = Fetch8(c);
+  return static_cast<uint16_t>(low | Fetch8(c) << 8);
+}
+ZEL_INLINE uint32_t Fetch32(Core& c) {
+  uint32_t low = Fetch16(c);
+  return low | static_cast<uint32_t>(Fetch16(c)) << 16;
+}
+ZEL_INLINE int8_t FetchSigned8(Core& c) { return static_cast<int8_t>(Fetch8(c)); }
+template <int Bytes>
+ZEL_INLINE typename Size<Bytes>::Type FetchImmediate(Core& c) {
+  if (Bytes == 1) return Fetch8(c);
+  if (Bytes == 2) return Fetch16(c);
+  return static_cast<typename Size<Bytes>::Type>(Fetch32(c));
+}
+
+// A jump to a 32-bit target in real mode: past the segment's 64 KB it
+// faults.
+ZEL_INLINE void JumpTo(Core& c, uint32_t target) {
+  if (ZEL_UNLIKELY(target > 0xFFFF)) RaiseFault(segmentOverrun);
+  c.ip = static_cast<uint16_t>(target);
+}
+
+// --- the stack (SS:SP: real mode's stack is 16-bit) ---------------------
+
+template <int Bytes>
+ZEL_INLINE void Push(Core& c, typename Size<Bytes>::Type value) {
+  uint16_t sp = static_cast<uint16_t>(Word(c, SP) - Bytes);
+  Write<Bytes>(c, SS, sp, value);
+  SetWord(c, SP, sp);
+}
+template <int Bytes>
+ZEL_INLINE typename Size<Bytes>::Type Pop(Core& c) {
+  uint16_t sp = Word(c, SP);
+  typename Size<Bytes>::Type value = Read<Bytes>(c, SS, sp);
+  SetWord(c, SP, static_cast<uint16_t>(sp + Bytes));
+  return value;
+}
+ZEL_INLINE void Push16(Core& c, uint16_t value) { Push<2>(c, value); }
+ZEL_INLINE uint16_t Pop16(Core& c) { return Pop<2>(c); }
+
+// --- flags and interrupts -----------------------------------------------
+
+// FLAGS as PUSHF stores it: in real mode the 80286 keeps bits 12-15 clear;
+// bit 1 is always set.
+ZEL_INLINE uint16_t FlagsWord(const Core& c) { return c.flags.Word(); }
+void SetFlagsWord(Core& c, uint16_t value);
+
+// Hands an interrupt (an INT instruction, IP past it) to the sink.
+void SoftwareInterrupt(Core& c, uint8_t number);
+
+// The 386's instructions are invalid opcodes on an 80286 alone.
+ZEL_INLINE void RequireExtended(const Core& c) {
+  if (ZEL_UNLIKELY(!c.extended)) RaiseFault(invalidOpcode);
+}
+
+}  // namespace processor
+}  // namespace machine
+}  // namespace zel
+
+#endif
