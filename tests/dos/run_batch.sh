@@ -34,7 +34,11 @@ here=$(dirname "$(realpath "$0")")
 
 # Programs of a Windows build end in .exe, and run under Wine.
 exe=
-[ -n "$bindir" ] && [ -e "$bindir/dosrun.exe" ] && exe=.exe
+if [ -n "$bindir" ] && [ -e "$bindir/dosrun.exe" ]; then
+  exe=.exe
+  # shellcheck source=../support/win32/wine_host.sh
+  source "$here/../support/win32/wine_host.sh"
+fi
 
 # The driver that stands as ZEL.EXE.
 driver=$dosdir/ZEL.EXE
@@ -150,9 +154,6 @@ show_output() { echo "show $current" >>"$checks"; }
 source "$cases"
 
 cp "$here/dosbox.conf" "$work/dosbox.conf"
-
-# shellcheck source=../support/win32/wine_host.sh
-source "$here/../support/win32/wine_host.sh"
 
 started=$(date +%s%N)
 status=0

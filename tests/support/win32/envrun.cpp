@@ -5,9 +5,10 @@
 //
 //   envrun NAME=VALUE... -- PROGRAM [ARGUMENT...]
 //
-// The program gets its arguments joined by single blanks after its quoted
-// name, the standard handles of envrun, and envrun's current directory;
-// envrun ends with its exit code.
+// A later setting of a name replaces an earlier one. The program gets its
+// arguments joined by single blanks after its quoted name, the standard
+// handles of envrun, and envrun's current directory; envrun ends with its
+// exit code.
 #include <windows.h>
 
 #include <stdio.h>
@@ -16,16 +17,32 @@
 #include <string>
 #include <vector>
 
+namespace {
+
+std::string NameOf(const std::string& setting) { return setting.substr(0, setting.find('=', 1)); }
+
+}  // namespace
+
 int main(int argc, char** argv) {
+  // Windows names are the same in any case.
   int at = 1;
-  std::vector<char> environment;
+  std::vector<std::string> settings;
   for (; at < argc && strcmp(argv[at], "--") != 0; ++at) {
-    environment.insert(environment.end(), argv[at], argv[at] + strlen(argv[at]) + 1);
+    std::string setting = argv[at];
+    for (auto it = settings.begin(); it != settings.end(); ++it) {
+      if (_stricmp(NameOf(*it).c_str(), NameOf(setting).c_str()) == 0) {
+        settings.erase(it);
+        break;
+      }
+    }
+    settings.push_back(setting);
   }
   if (at + 1 >= argc) {
     fprintf(stderr, "usage: envrun NAME=VALUE... -- PROGRAM [ARGUMENT...]\n");
     return 125;
   }
+  std::vector<char> environment;
+  for (const std::string& setting : settings) environment.insert(environment.end(), setting.c_str(), setting.c_str() + setting.size() + 1);
   if (environment.empty()) environment.push_back(0);
   environment.push_back(0);
   const char* program = argv[at + 1];
