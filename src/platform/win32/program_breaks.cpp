@@ -6,9 +6,9 @@
 //
 // Windows calls the handler on a thread of its own. After a close, log-off
 // or shut-down event it ends the process as soon as the handler returns,
-// so the handler waits (at most a few seconds, as Windows allows) for the
-// program's end and the driver's report, which usually ends the process
-// first.
+// so the handler then holds on for a few seconds (as long as Windows
+// allows), in which the program ends and the driver reports and ends the
+// process itself.
 #include <windows.h>
 
 #include <atomic>
@@ -20,7 +20,6 @@ namespace zel {
 namespace {
 
 std::atomic<void (*)(bool)> handler{nullptr};
-HANDLE programEnded = nullptr;  // set when the watch ends
 constexpr DWORD graceMilliseconds = 4000;
 
 BOOL WINAPI OnConsoleEvent(DWORD event) {
@@ -28,15 +27,13 @@ BOOL WINAPI OnConsoleEvent(DWORD event) {
   if (onStop == nullptr) return FALSE;  // the driver's own handling
   bool byCtrlC = event == CTRL_C_EVENT || event == CTRL_BREAK_EVENT;
   onStop(byCtrlC);
-  if (!byCtrlC && programEnded != nullptr) WaitForSingleObject(programEnded, graceMilliseconds);
+  if (!byCtrlC) Sleep(graceMilliseconds);
   return TRUE;
 }
 
 }  // namespace
 
 void WatchBreaks(void (*onStop)(bool byCtrlC)) {
-  if (programEnded == nullptr) programEnded = CreateEventA(nullptr, TRUE, FALSE, nullptr);
-  if (programEnded != nullptr) ResetEvent(programEnded);
   handler.store(onStop);
   SetConsoleCtrlHandler(OnConsoleEvent, TRUE);
 }
@@ -44,7 +41,6 @@ void WatchBreaks(void (*onStop)(bool byCtrlC)) {
 void StopWatchingBreaks() {
   SetConsoleCtrlHandler(OnConsoleEvent, FALSE);
   handler.store(nullptr);
-  if (programEnded != nullptr) SetEvent(programEnded);
 }
 
 }  // namespace zel
