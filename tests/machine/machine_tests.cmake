@@ -26,6 +26,34 @@ target_compile_definitions(zel_machine_tests PRIVATE ZEL_TOOLS_DIR="${ZEL_TOOLS_
 gtest_discover_tests(zel_machine_tests ${ZEL_DISCOVERY})
 endif()
 
+# The processor against vectors recorded from real processors:
+# cpu_vectors DIR... runs any folder of them (tests/machine/vectors). ctest
+# runs the sets of ../shared/cpu-tests beside the checkout (or of the
+# folder ZEL_CPU_TESTS names), and says so when they are absent.
+find_package(ZLIB)
+if(ZLIB_FOUND)
+  add_executable(cpu_vectors
+    ${CMAKE_CURRENT_SOURCE_DIR}/machine/vectors/cpu_vectors_main.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/machine/vectors/differences.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/machine/vectors/json.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/machine/vectors/test_vector.cpp)
+  target_include_directories(cpu_vectors PRIVATE ${CMAKE_SOURCE_DIR}/src ${CMAKE_CURRENT_SOURCE_DIR})
+  target_link_libraries(cpu_vectors PRIVATE zel_processor ZLIB::ZLIB)
+  set_target_properties(cpu_vectors PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
+  foreach(set 80286 8086)
+    add_test(NAME cpu_vectors_${set}
+      COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/machine/run_vectors.sh $<TARGET_FILE:cpu_vectors> ${set}
+              ${CMAKE_SOURCE_DIR})
+    set_tests_properties(cpu_vectors_${set} PROPERTIES LABELS machine SKIP_RETURN_CODE 77 TIMEOUT 300)
+  endforeach()
+  add_test(NAME cpu_vectors_80286_machine
+    COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/machine/run_vectors.sh $<TARGET_FILE:cpu_vectors> 80286
+            ${CMAKE_SOURCE_DIR} --machine)
+  set_tests_properties(cpu_vectors_80286_machine PROPERTIES LABELS machine SKIP_RETURN_CODE 77 TIMEOUT 300)
+else()
+  message(STATUS "zlib not found: cpu_vectors and the processor's recorded tests are left out")
+endif()
+
 # End-to-end: dosrun and zel with DOS programs written byte by byte and
 # with the 16-bit test tools. How a run is ended from outside is each
 # host's own: signals on POSIX, console events on Windows.

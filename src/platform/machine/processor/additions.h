@@ -100,11 +100,15 @@ ZEL_INLINE void MultiplyByImmediateByte(Core& c) { MultiplyByImmediate<true>(c);
 // outer frames' pointers copied. C9h LEAVE.
 void Enter(Core& c);
 ZEL_INLINE void Leave(Core& c) {
-  SetWord(c, SP, Word(c, BP));
+  uint16_t frame = Word(c, BP);
   if (ZEL_UNLIKELY(c.operand32)) {
-    c.r[BP] = Pop<4>(c);
+    uint32_t saved = Read<4>(c, SS, frame);
+    SetWord(c, SP, static_cast<uint16_t>(frame + 4));
+    c.r[BP] = saved;
   } else {
-    SetWord(c, BP, Pop<2>(c));
+    uint16_t saved = Read<2>(c, SS, frame);
+    SetWord(c, SP, static_cast<uint16_t>(frame + 2));
+    SetWord(c, BP, saved);
   }
 }
 

@@ -41,14 +41,15 @@ int64_t SignExtendDouble(uint64_t value) {
 
 }  // namespace
 
-void NoteMultiply(Core& c, int bytes, uint32_t low, bool highNeeded) {
+void NoteMultiply(Core& c, int bytes, uint32_t high, bool highNeeded) {
   uint16_t flags = static_cast<uint16_t>(FlagsWord(c) & ~arithmeticFlags);
   uint32_t mask = bytes == 1 ? 0xFF : bytes == 2 ? 0xFFFF : 0xFFFFFFFF;
   uint32_t sign = bytes == 1 ? 0x80 : bytes == 2 ? 0x8000 : 0x80000000;
   if (highNeeded) flags |= carryFlag | overflowFlag;
-  if ((low & mask) == 0) flags |= zeroFlag;
-  if (low & sign) flags |= signFlag;
-  if (parity.even[low & 0xFF]) flags |= parityFlag;
+  if ((high & mask) == 0) flags |= zeroFlag;
+  if (high & sign) flags |= signFlag;
+  if (parity.even[high & 0xFF]) flags |= parityFlag;
+  flags |= auxiliaryFlag;
   c.flags.SetWord(flags);
 }
 
@@ -59,7 +60,7 @@ void Multiply(Core& c, uint32_t factor) {
   uint32_t low = static_cast<uint32_t>(product & Size<Bytes>::mask);
   uint32_t high = static_cast<uint32_t>(product >> bits);
   SetHalves<Bytes>(c, low, high);
-  NoteMultiply(c, Bytes, low, high != 0);
+  NoteMultiply(c, Bytes, high, high != 0);
 }
 
 template <int Bytes>
@@ -70,7 +71,23 @@ void SignedMultiply(Core& c, uint32_t factor) {
   uint32_t low = static_cast<uint32_t>(bitsOf & Size<Bytes>::mask);
   uint32_t high = static_cast<uint32_t>((bitsOf >> bits) & Size<Bytes>::mask);
   SetHalves<Bytes>(c, low, high);
-  NoteMultiply(c, Bytes, low, product != SignExtend<Bytes>(low));
+  NoteMultiply(c, Bytes, high, product != SignExtend<Bytes>(low));
+}
+
+// The flags the 80286's divide leaves: SF ZF PF from the remainder, AF
+// set, and CF and OF both set or both clear (as its last step of the
+// division leaves them, or the divisor's sign for IDIV).
+void NoteDivide(Core& c, int bytes, uint32_t remainder, bool carry) {
+  uint16_t flags = static_cast<uint16_t>(FlagsWord(c) & ~arithmeticFlags);
+  uint32_t mask = bytes == 1 ? 0xFF : bytes == 2 ? 0xFFFF : 0xFFFFFFFF;
+  uint32_t sign = bytes == 1 ? 0x80 : bytes == 2 ? 0x8000 : 0x80000000;
+  remainder &= mask;
+  if (carry) flags |= carryFlag | overflowFlag;
+  if (remainder == 0) flags |= zeroFlag;
+  if (remainder & sign) flags |= signFlag;
+  if (parity.even[remainder & 0xFF]) flags |= parityFlag;
+  flags |= auxiliaryFlag;
+  c.flags.SetWord(flags);
 }
 
 template <int Bytes>
@@ -79,7 +96,12 @@ void Divide(Core& c, uint32_t divisor) {
   uint64_t dividend = Dividend<Bytes>(c);
   uint64_t quotient = dividend / divisor;
   if (quotient > Size<Bytes>::mask) RaiseFault(divideError);
-  SetHalves<Bytes>(c, static_cast<uint32_t>(quotient), static_cast<uint32_t>(dividend % divisor));
+  uint64_t remainder = dividend % divisor;
+  SetHalves<Bytes>(c, static_cast<uint32_t>(quotient), static_cast<uint32_t>(remainder));
+  // The last step's trial subtraction borrowed: an even quotient, or a
+  // partial remainder that did not fit the operand.
+  bool carry = (quotient & 1) == 0 || remainder + divisor > Size<Bytes>::mask;
+  NoteDivide(c, Bytes, static_cast<uint32_t>(remainder), carry);
 }
 
 template <int Bytes>
@@ -94,6 +116,7 @@ void SignedDivide(Core& c, uint32_t divisor) {
   if (quotient >= limit || quotient < -limit) RaiseFault(divideError);
   int64_t remainder = dividend % by;
   SetHalves<Bytes>(c, static_cast<uint32_t>(quotient), static_cast<uint32_t>(remainder));
+  NoteDivide(c, Bytes, static_cast<uint32_t>(remainder), by > 0);
 }
 
 template void Multiply<1>(Core&, uint32_t);

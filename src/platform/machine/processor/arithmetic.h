@@ -214,8 +214,8 @@ void Divide(Core& c, uint32_t divisor);
 template <int Bytes>
 void SignedDivide(Core& c, uint32_t divisor);
 // The flags a multiply leaves: carry and overflow when the high half is
-// needed, the others from the low half.
-void NoteMultiply(Core& c, int bytes, uint32_t low, bool highNeeded);
+// needed; the 80286 sets SF, ZF and PF from the high half and AF.
+void NoteMultiply(Core& c, int bytes, uint32_t high, bool highNeeded);
 
 // F6h/F7h: TEST, (TEST), NOT, NEG, MUL, IMUL, DIV, IDIV.
 template <int Bytes>
@@ -253,7 +253,8 @@ ZEL_INLINE void MultiplyInto(Core& c, uint8_t target, uint32_t value, uint32_t f
   using Signed = typename std::conditional<Bytes == 2, int16_t, int32_t>::type;
   int64_t product = static_cast<int64_t>(static_cast<Signed>(value)) * static_cast<Signed>(factor);
   SetReg<Bytes>(c, target, static_cast<T>(product));
-  NoteMultiply(c, Bytes, static_cast<uint32_t>(product), product != static_cast<Signed>(product));
+  uint32_t high = static_cast<uint32_t>(static_cast<uint64_t>(product) >> Size<Bytes>::bits);
+  NoteMultiply(c, Bytes, high, product != static_cast<Signed>(product));
 }
 
 }  // namespace processor

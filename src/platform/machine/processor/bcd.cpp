@@ -31,6 +31,7 @@ void DecimalAdjustAfterAdd(Core& c) {
   bool auxiliary = false;
   bool carry = false;
   if ((old & 0x0F) > 9 || (flags & auxiliaryFlag)) {
+    carry = old > 0xF9;  // the carry of AL + 6
     al = static_cast<uint8_t>(al + 6);
     auxiliary = true;
   }
@@ -51,6 +52,7 @@ void DecimalAdjustAfterSubtract(Core& c) {
   bool auxiliary = false;
   bool carry = false;
   if ((old & 0x0F) > 9 || (flags & auxiliaryFlag)) {
+    carry = old < 6;  // the borrow of AL - 6
     al = static_cast<uint8_t>(al - 6);
     auxiliary = true;
   }
@@ -63,22 +65,28 @@ void DecimalAdjustAfterSubtract(Core& c) {
   c.flags.SetWord(WithResult(flags, al, carry, auxiliary, overflow));
 }
 
+// AAA and AAS leave SF ZF PF and OF as the adjustment of AL by 6 left
+// them.
 void AsciiAdjustAfterAdd(Core& c) {
   uint16_t flags = FlagsWord(c);
-  bool adjust = (Al(c) & 0x0F) > 9 || (flags & auxiliaryFlag);
+  uint8_t old = Al(c);
+  bool adjust = (old & 0x0F) > 9 || (flags & auxiliaryFlag);
   uint16_t ax = Word(c, AX);
   if (adjust) ax = static_cast<uint16_t>(ax + 0x106);
+  uint8_t al = static_cast<uint8_t>(ax);
   SetWord(c, AX, static_cast<uint16_t>(ax & 0xFF0F));
-  c.flags.SetWord(WithResult(flags, static_cast<uint8_t>(ax), adjust, adjust, false));
+  c.flags.SetWord(WithResult(flags, al, adjust, adjust, (~old & al & 0x80) != 0));
 }
 
 void AsciiAdjustAfterSubtract(Core& c) {
   uint16_t flags = FlagsWord(c);
-  bool adjust = (Al(c) & 0x0F) > 9 || (flags & auxiliaryFlag);
+  uint8_t old = Al(c);
+  bool adjust = (old & 0x0F) > 9 || (flags & auxiliaryFlag);
   uint16_t ax = Word(c, AX);
   if (adjust) ax = static_cast<uint16_t>(ax - 0x106);
+  uint8_t al = static_cast<uint8_t>(ax);
   SetWord(c, AX, static_cast<uint16_t>(ax & 0xFF0F));
-  c.flags.SetWord(WithResult(flags, static_cast<uint8_t>(ax), adjust, adjust, false));
+  c.flags.SetWord(WithResult(flags, al, adjust, adjust, (old & ~al & 0x80) != 0));
 }
 
 void AsciiAdjustAfterMultiply(Core& c) {
@@ -98,8 +106,9 @@ void AsciiAdjustBeforeDivide(Core& c) {
   uint32_t sum = static_cast<uint32_t>(al) + product;
   uint8_t result = static_cast<uint8_t>(sum);
   SetWord(c, AX, result);
-  bool overflow = ((al ^ result) & (product ^ result) & 0x80) != 0;
-  c.flags.SetWord(WithResult(FlagsWord(c), result, sum > 0xFF, ((al ^ product ^ result) & 0x10) != 0, overflow));
+  // The 80286 leaves OF as the carry of the addition.
+  bool carry = sum > 0xFF;
+  c.flags.SetWord(WithResult(FlagsWord(c), result, carry, ((al ^ product ^ result) & 0x10) != 0, carry));
 }
 
 }  // namespace processor

@@ -87,6 +87,10 @@ ZEL_INLINE uint16_t ReadWordAfter(const Core& c, const ModRm& m, uint32_t bytes)
   return Read<2>(c, m.segment, offset);
 }
 
+// The length in bytes of the instruction at CS:`at`, prefixes included, as
+// the decoder would take it (nothing is changed).
+uint32_t InstructionLength(const Core& c, uint16_t at);
+
 // Forms that need a memory operand (LEA, LES, BOUND, far jumps through
 // memory) raise an invalid opcode on a register.
 ZEL_INLINE void RequireMemory(const ModRm& m) {

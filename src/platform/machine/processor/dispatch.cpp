@@ -8,6 +8,11 @@ void DispatchAfterPrefix(Core& c) { DispatchBySwitch(c, Fetch8(c)); }
 
 void LockPrefix(Core& c) { ContinueAfterPrefix(c); }
 
+void CheckLength(Core& c) {
+  uint32_t limit = c.operand32 || c.address32 ? 15 : 10;
+  if (InstructionLength(c, c.start) > limit) RaiseFault(segmentOverrun);
+}
+
 void OperandSizePrefix(Core& c) {
   RequireExtended(c);
   c.operand32 = true;

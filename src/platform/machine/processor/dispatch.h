@@ -39,10 +39,12 @@ constexpr Handler handlers[256] = {ZEL_OPCODES(ZEL_POINTER)};
 #undef ZEL_POINTER
 
 // A prefix: noted, then the rest of the instruction, then the prefixes
-// forgotten. The 80286 takes at most ten bytes for one instruction; more
-// prefixes than that fault.
+// forgotten. The 80286 takes at most ten bytes for one instruction (the
+// 386, fifteen) and raises a segment overrun for a longer one; only an
+// instruction with several prefixes can be so long.
+void CheckLength(Core& c);
 ZEL_INLINE void ContinueAfterPrefix(Core& c) {
-  if (++c.prefixBytes >= 10) RaiseFault(segmentOverrun);
+  if (ZEL_UNLIKELY(++c.prefixBytes >= 4)) CheckLength(c);
   DispatchAfterPrefix(c);
   c.override = noOverride;
   c.repeat = 0;

@@ -40,6 +40,9 @@ class Processor : public Cpu {
   uint64_t InstructionsRun() const override { return core_.instructions; }
 
   uint32_t MemoryBytes() const { return static_cast<uint32_t>(memory_.size()); }
+  // The 386's real-mode instructions as well (the machine's processor), or
+  // the 80286 alone, which refuses them as invalid opcodes.
+  void EnableExtensions(bool on) { core_.extended = on; }
   // HLT ends Run (with IP past it) instead of waiting.
   void EndRunsAtHalt(bool on) { core_.haltEnds = on; }
   // Runs at most `limit` instructions; stopped when they are used up.

@@ -43,13 +43,15 @@ Outcome Rotate(uint8_t operation, uint32_t width, uint32_t value, uint32_t count
   return Outcome{v, carry, overflow};
 }
 
-// SZP from the result, CF and OF as given, AF clear.
-void SetShiftFlags(Core& c, uint32_t width, uint32_t result, bool carry, bool overflow) {
+// SZP from the result, CF, OF and AF as given (the 80286 leaves AF as bit
+// 4 of a left shift's result, and set after a right shift).
+void SetShiftFlags(Core& c, uint32_t width, uint32_t result, bool carry, bool overflow, bool auxiliary) {
   uint32_t top = 1u << (width - 1);
   uint32_t mask = width == 32 ? 0xFFFFFFFFu : (1u << width) - 1;
   uint16_t flags = static_cast<uint16_t>(FlagsWord(c) & ~arithmeticFlags);
   if (carry) flags |= carryFlag;
   if (overflow) flags |= overflowFlag;
+  if (auxiliary) flags |= auxiliaryFlag;
   if ((result & mask) == 0) flags |= zeroFlag;
   if (result & top) flags |= signFlag;
   if (parity.even[result & 0xFF]) flags |= parityFlag;
@@ -95,7 +97,8 @@ uint32_t Shift(Core& c, uint8_t operation, int bytes, uint32_t value, uint8_t co
       break;
     }
   }
-  SetShiftFlags(c, width, result, carry, overflow);
+  bool auxiliary = operation == SHL || operation == SAL ? (result & 0x10) != 0 : true;
+  SetShiftFlags(c, width, result, carry, overflow, auxiliary);
   return result;
 }
 
@@ -127,7 +130,7 @@ void DoubleShift(Core& c) {
   uint32_t top = 1u << (width - 1);
   bool overflow = ((result ^ static_cast<uint32_t>(value)) & top) != 0;
   WriteRm<Bytes>(c, m, static_cast<T>(result));
-  SetShiftFlags(c, width, result, carry, overflow);
+  SetShiftFlags(c, width, result, carry, overflow, Left ? (result & 0x10) != 0 : true);
 }
 
 template <bool Left, bool ByCl>

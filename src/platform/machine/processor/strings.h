@@ -1,8 +1,8 @@
 // String instructions: MOVS, CMPS, STOS, LODS, SCAS, and the INS and OUTS
 // of the 186, each once or repeated by a REP prefix (CX times; CMPS and
 // SCAS also stop on the zero flag that REPE or REPNE names). A fault in the
-// middle of a repeat leaves SI, DI and CX at the element that faulted,
-// so that the instruction can be started again. With the 67h prefix they
+// middle of a repeat leaves SI, DI and CX at the element that faulted
+// (as the 80286 leaves them: see TakePointer). With the 67h prefix they
 // use ESI, EDI and ECX.
 #ifndef ZEL_PLATFORM_MACHINE_PROCESSOR_STRINGS_H
 #define ZEL_PLATFORM_MACHINE_PROCESSOR_STRINGS_H
@@ -35,66 +35,90 @@ ZEL_INLINE void Advance(Core& c, uint8_t n, uint32_t step) {
   }
 }
 
+// The 80286 moves SI or DI on before the access through it, so that an
+// element that faults leaves the pointer moved; a store that faults in a
+// repeat has also counted CX down once more. (Its handler must mend the
+// registers before it starts the instruction again.)
+template <int Bytes, bool Address32>
+ZEL_INLINE uint32_t TakePointer(Core& c, uint8_t pointer, uint32_t step) {
+  uint32_t offset = Index<Address32>(c, pointer);
+  Advance<Address32>(c, pointer, step);
+  return offset;
+}
+template <int Bytes, bool Address32>
+ZEL_INLINE void StoreElement(Core& c, uint32_t offset, typename Size<Bytes>::Type value) {
+  if (ZEL_UNLIKELY(offset > 0x10000u - Bytes)) {
+    if (c.repeat != 0) Advance<Address32>(c, CX, static_cast<uint32_t>(-1));
+    RaiseFault(segmentOverrun);
+  }
+  Write<Bytes>(c, ES, offset, value);
+}
+
 // One element of each instruction; `source` is DS or the override.
 struct MoveString {
   static constexpr bool compares = false;
+  static constexpr bool countsLate = false;
   template <int Bytes, bool Address32>
   static ZEL_INLINE void Once(Core& c, uint8_t source, uint32_t step) {
-    Write<Bytes>(c, ES, Index<Address32>(c, DI), Read<Bytes>(c, source, Index<Address32>(c, SI)));
-    Advance<Address32>(c, SI, step);
-    Advance<Address32>(c, DI, step);
+    auto value = Read<Bytes>(c, source, TakePointer<Bytes, Address32>(c, SI, step));
+    StoreElement<Bytes, Address32>(c, TakePointer<Bytes, Address32>(c, DI, step), value);
   }
 };
 struct StoreString {
   static constexpr bool compares = false;
+  static constexpr bool countsLate = false;
   template <int Bytes, bool Address32>
   static ZEL_INLINE void Once(Core& c, uint8_t, uint32_t step) {
-    Write<Bytes>(c, ES, Index<Address32>(c, DI), Reg<Bytes>(c, AX));
-    Advance<Address32>(c, DI, step);
+    StoreElement<Bytes, Address32>(c, TakePointer<Bytes, Address32>(c, DI, step), Reg<Bytes>(c, AX));
   }
 };
 struct LoadString {
   static constexpr bool compares = false;
+  static constexpr bool countsLate = false;
   template <int Bytes, bool Address32>
   static ZEL_INLINE void Once(Core& c, uint8_t source, uint32_t step) {
-    SetReg<Bytes>(c, AX, Read<Bytes>(c, source, Index<Address32>(c, SI)));
-    Advance<Address32>(c, SI, step);
+    SetReg<Bytes>(c, AX, Read<Bytes>(c, source, TakePointer<Bytes, Address32>(c, SI, step)));
   }
 };
+// CMPS reads ES:DI first, then DS:SI, and compares [SI] with [DI]; a
+// repeat counts CX down between the two reads.
 struct CompareStrings {
   static constexpr bool compares = true;
+  static constexpr bool countsLate = true;
   template <int Bytes, bool Address32>
   static ZEL_INLINE void Once(Core& c, uint8_t source, uint32_t step) {
-    uint32_t left = Read<Bytes>(c, source, Index<Address32>(c, SI));
-    Alu<CMP, Bytes>(c, left, Read<Bytes>(c, ES, Index<Address32>(c, DI)));
-    Advance<Address32>(c, SI, step);
-    Advance<Address32>(c, DI, step);
+    uint32_t right = Read<Bytes>(c, ES, TakePointer<Bytes, Address32>(c, DI, step));
+    if (c.repeat != 0) Advance<Address32>(c, CX, static_cast<uint32_t>(-1));
+    uint32_t left = Read<Bytes>(c, source, TakePointer<Bytes, Address32>(c, SI, step));
+    Alu<CMP, Bytes>(c, left, right);
   }
 };
 struct ScanString {
   static constexpr bool compares = true;
+  static constexpr bool countsLate = false;
   template <int Bytes, bool Address32>
   static ZEL_INLINE void Once(Core& c, uint8_t, uint32_t step) {
-    Alu<CMP, Bytes>(c, Reg<Bytes>(c, AX), Read<Bytes>(c, ES, Index<Address32>(c, DI)));
-    Advance<Address32>(c, DI, step);
+    uint32_t right = Read<Bytes>(c, ES, TakePointer<Bytes, Address32>(c, DI, step));
+    Alu<CMP, Bytes>(c, Reg<Bytes>(c, AX), right);
   }
 };
 // INS: what the port gives (nothing answers) to ES:DI.
 struct InputString {
   static constexpr bool compares = false;
+  static constexpr bool countsLate = false;
   template <int Bytes, bool Address32>
   static ZEL_INLINE void Once(Core& c, uint8_t, uint32_t step) {
-    Write<Bytes>(c, ES, Index<Address32>(c, DI), static_cast<typename Size<Bytes>::Type>(floatingBus));
-    Advance<Address32>(c, DI, step);
+    StoreElement<Bytes, Address32>(c, TakePointer<Bytes, Address32>(c, DI, step),
+                                   static_cast<typename Size<Bytes>::Type>(floatingBus));
   }
 };
 // OUTS: DS:SI read and sent to a port that takes nothing.
 struct OutputString {
   static constexpr bool compares = false;
+  static constexpr bool countsLate = false;
   template <int Bytes, bool Address32>
   static ZEL_INLINE void Once(Core& c, uint8_t source, uint32_t step) {
-    Read<Bytes>(c, source, Index<Address32>(c, SI));
-    Advance<Address32>(c, SI, step);
+    Read<Bytes>(c, source, TakePointer<Bytes, Address32>(c, SI, step));
   }
 };
 
@@ -113,8 +137,8 @@ ZEL_INLINE void RunString(Core& c) {
   }
   bool wantZero = c.repeat == 0xF3;
   while (Index<Address32>(c, CX) != 0) {
+    if (!Operation::countsLate) Advance<Address32>(c, CX, static_cast<uint32_t>(-1));
     Operation::template Once<Bytes, Address32>(c, source, step);
-    Advance<Address32>(c, CX, static_cast<uint32_t>(-1));
     if (Operation::compares && c.flags.Zero() != wantZero) return;
   }
 }

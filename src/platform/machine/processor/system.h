@@ -51,8 +51,11 @@ ZEL_INLINE void Halt(Core& c) {
 // With EM or TS set in the machine status word, the processor raises
 // interrupt 7 instead.
 ZEL_INLINE void Escape(Core& c) {
-  DecodeModRm(c);
+  ModRm m = DecodeModRm(c);
   if (c.msw & (emulateCoprocessor | taskSwitched)) RaiseFault(coprocessorNotAvailable);
+  // The operand's first word is reached all the same: at offset FFFFh it
+  // runs past the segment.
+  if (m.inMemory) CheckOffset<2>(m.offset);
 }
 // 9Bh WAIT: no coprocessor is ever busy.
 ZEL_INLINE void Wait(Core& c) {
