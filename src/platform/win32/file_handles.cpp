@@ -88,7 +88,8 @@ uint16_t ReadHandle(int32_t handle, uint8_t* bytes, uint16_t count, uint16_t& go
   DWORD n = 0;
   if (!ReadFile(WindowsHandle(handle), bytes, count, &n, nullptr)) {
     DWORD error = GetLastError();
-    if (error == ERROR_BROKEN_PIPE || error == ERROR_HANDLE_EOF) return dosOk;  // the writer is gone: the end
+    // The writer is gone, or the wait was cancelled for Ctrl-C: the end.
+    if (error == ERROR_BROKEN_PIPE || error == ERROR_HANDLE_EOF || error == ERROR_OPERATION_ABORTED) return dosOk;
     return error == ERROR_INVALID_HANDLE ? dosInvalidHandle : dosReadFault;
   }
   got = static_cast<uint16_t>(n);

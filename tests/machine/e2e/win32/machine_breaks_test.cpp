@@ -1,6 +1,6 @@
 // A program that never ends, stopped from the console: Ctrl-C reaches
 // every program of the console, and the machine ends the DOS program as
-// Ctrl-C ends a Windows child. The console's close, log-off and shut-down
+// Ctrl-C ends a Windows child, also while it waits for input. The console's close, log-off and shut-down
 // events cannot be sent from a program, so only Ctrl-C is tried here.
 #include <windows.h>
 
@@ -15,6 +15,9 @@ namespace e2e {
 namespace {
 
 const std::string neverEnds("\xEB\xFE", 2);  // JMP $
+// MOV AH,3Fh; XOR BX,BX; MOV CX,1; MOV DX,200h; INT 21h; JMP 100h: reads
+// standard input for good.
+const std::string readsForGood("\xB4\x3F\x31\xDB\xB9\x01\x00\xBA\x00\x02\xCD\x21\xEB\xF2", 14);
 
 BOOL WINAPI Swallow(DWORD) { return TRUE; }
 
@@ -57,9 +60,11 @@ class SharedConsole {
   bool made_ = false;
 };
 
-// Starts the program with this command tail in C:\, sends Ctrl-C to the
-// console after 300 ms and gives its exit status (-2 when it ended before).
-int StatusAfterCtrlC(const std::string& program, const std::string& tail, const std::string& path) {
+// Starts the program with this command tail in C:\ (standard input NUL or
+// the handle given), sends Ctrl-C to the console after 300 ms and gives its
+// exit status (-2 when it ended before).
+int StatusAfterCtrlC(const std::string& program, const std::string& tail, const std::string& path,
+                     HANDLE input = nullptr) {
   SharedConsole console;
   if (!console.Made()) return -3;
   SECURITY_ATTRIBUTES inheritable = {sizeof inheritable, nullptr, TRUE};
@@ -69,7 +74,7 @@ int StatusAfterCtrlC(const std::string& program, const std::string& tail, const 
   ZeroMemory(&startup, sizeof startup);
   startup.cb = sizeof startup;
   startup.dwFlags = STARTF_USESTDHANDLES;
-  startup.hStdInput = null;
+  startup.hStdInput = input != nullptr ? input : null;
   startup.hStdOutput = null;
   startup.hStdError = null;
   std::string commandLine = "\"" + program + "\" " + tail;
@@ -113,6 +118,22 @@ TEST_F(MachineTest, AProgramThatNeverEndsStopsAtCtrlC) {
   EXPECT_EQ(StatusAfterCtrlC(ZEL_BINARY, "PROG", "C:\\BIN"), 16);
   testing::UnmapTestDrives();
   EXPECT_FALSE(dir_.Exists("C/ZEL.$$$"));  // no link was started
+}
+
+// A program that waits for input from a pipe that never gives any is
+// ended too: the wait is cancelled.
+TEST_F(MachineTest, AProgramWaitingForInputStopsAtCtrlC) {
+  Program("READ.COM", readsForGood);
+  testing::MapTestDrive('C', dir_.Host("C"));
+  SECURITY_ATTRIBUTES inheritable = {sizeof inheritable, nullptr, TRUE};
+  HANDLE readEnd = nullptr;
+  HANDLE writeEnd = nullptr;
+  ASSERT_TRUE(CreatePipe(&readEnd, &writeEnd, &inheritable, 0));
+  SetHandleInformation(writeEnd, HANDLE_FLAG_INHERIT, 0);
+  EXPECT_EQ(StatusAfterCtrlC(DOSRUN_BINARY, "READ.COM", "C:\\", readEnd), 16);
+  CloseHandle(readEnd);
+  CloseHandle(writeEnd);
+  testing::UnmapTestDrives();
 }
 
 }  // namespace
