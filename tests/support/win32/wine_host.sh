@@ -12,9 +12,9 @@
 #                                   lie on no drive: \\?\unix\...
 #
 # C: also gets links to Wine's own WINDOWS and USERS folders, without which
-# Wine starts no program, so a listing of C:\ shows them. Z: is mapped to
-# the directory given or, when none is, left off the host root only if
-# another drive asks for it.
+# Wine starts no program, so a listing of C:\ shows them. Z: stays the host
+# root unless a Z= entry takes it; wine_drives_back gives C: and Z: back to
+# Wine and removes the other drives.
 wine_devices=${WINEPREFIX:-$HOME/.wine}/dosdevices
 
 wine_drives() {
