@@ -1,10 +1,14 @@
 // What the cheap stand-in tools of the benchmark share: writing a small
-// file under a name taken from their argument, with nothing but system calls.
+// file under a name taken from their argument, with nothing but system
+// calls, after as much processor time as BENCH_WORK_MS asks for (none when
+// it is unset), which stands for a real tool's work.
 #ifndef ZEL_BENCH_CHEAP_TOOL_H
 #define ZEL_BENCH_CHEAP_TOOL_H
 
 #include <fcntl.h>
+#include <stdlib.h>
 #include <string.h>
+#include <time.h>
 #include <unistd.h>
 
 namespace bench {
@@ -22,8 +26,25 @@ inline bool NameFrom(const char* text, char stop, const char* extension, char* n
   return true;
 }
 
-// Creates or empties the file and writes a few bytes into it.
+// Spends BENCH_WORK_MS milliseconds of the processor's time (of this
+// process, whatever else the machine runs).
+inline void SpendWork() {
+  const char* asked = getenv("BENCH_WORK_MS");
+  if (asked == nullptr) return;
+  long nanoseconds = atol(asked) * 1000000L;
+  timespec start, now;
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &start);
+  volatile unsigned long spin = 0;
+  do {
+    for (int i = 0; i < 10000; ++i) spin = spin + static_cast<unsigned long>(i);
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+  } while ((now.tv_sec - start.tv_sec) * 1000000000L + (now.tv_nsec - start.tv_nsec) < nanoseconds);
+}
+
+// Creates or empties the file and writes a few bytes into it, after the
+// tool's work.
 inline bool WriteSmallFile(const char* name, const char* contents) {
+  SpendWork();
   int fd = open(name, O_WRONLY | O_CREAT | O_TRUNC, 0644);
   if (fd < 0) return false;
   size_t length = strlen(contents);

@@ -4,21 +4,31 @@
 # within each round:
 #
 #   bench/run-bench.sh [BUILD_DIR] [--count N] [--quick] [--instructions] [--lines N]
-#                      [--sizes "N ..."] [--zel PATH]
+#                      [--sizes "N ..."] [--work MS] [--zel PATH]
 #
 #   BUILD_DIR        the CMake build directory (default: build)
 #   --count N        rounds of every measurement (default 21), after a
 #                    warm-up round
 #   --quick          3 rounds, source directories of 0 and 1,000 unrelated
-#                    files and a listing of 100,000 lines (for CI)
+#                    files, a listing of 100,000 lines and tools of 20 ms
+#                    (for CI)
 #   --instructions   also count the driver's own instructions with
 #                    valgrind --tool=callgrind (the tools it starts are not
 #                    counted)
 #   --lines N        lines of the listing (default 10,000,000)
 #   --sizes "N ..."  the numbers of unrelated files beside the sources, one
 #                    project each (default "0 1000 10000 100000")
+#   --work MS        the processor time each tool spends in the builds with
+#                    tools that take time (default 50)
 #   --zel PATH       measure this zel program instead of BUILD_DIR's (an
 #                    older build, say, to compare before and after a change)
+#
+# The builds with the cheap tools run one tool at a time (ZEL_JOBS=1), as
+# make -j1 and ninja -j1 and the floors do. Beside them, the first project
+# is built with tools that each spend --work milliseconds of processor time
+# (BENCH_WORK_MS), 8 at once: by zel with ZEL_JOBS=8, make -j8 and ninja -j8,
+# against one compile and the link measured alone in the same round (the
+# build cannot take less than 5 compiles, one after another, and the link).
 #
 # It needs make, ninja (Debian: make, ninja-build) and grep and, for
 # --instructions, valgrind; it installs nothing.
@@ -38,6 +48,7 @@ count=21
 lines=10000000
 sizes="0 1000 10000 100000"
 instructions=0
+work=50
 zel_override=
 while [ $# -gt 0 ]; do
   case "$1" in
@@ -45,7 +56,8 @@ while [ $# -gt 0 ]; do
     --lines) lines=$2; shift ;;
     --sizes) sizes=$2; shift ;;
     --zel) zel_override=$2; shift ;;
-    --quick) count=3; lines=100000; sizes="0 1000" ;;
+    --work) work=$2; shift ;;
+    --quick) count=3; lines=100000; sizes="0 1000"; work=20 ;;
     --instructions) instructions=1 ;;
     -*) echo "run-bench.sh: unknown option $1" >&2; exit 2 ;;
     *) build=$1 ;;
@@ -112,6 +124,9 @@ for size in $sizes; do
   done
 done
 measurements+=(listing grep usage empty)
+# The builds with tools that take time, in a copy of the first project.
+cp -r "$scratch/W${sizes%% *}" "$scratch/WK"
+measurements+=(work_zel8 work_make8 work_ninja8 work_one work_link)
 
 # The 16-bit tools, in a tree of their own: D:\WORK the first project, D:\BIN
 # the tools for zel; for DOSBox, its C: holds the project, ZEL.EXE and the
@@ -123,7 +138,7 @@ if [ -x "$build/dosrun" ] && [ -f "$dostools/BC.EXE" ] && [ -x "$build/bench/ben
   mkdir -p "$scratch/D/BIN" "$scratch/MB"
   cp -r "$scratch/W${sizes%% *}" "$scratch/D/WORK"
   cp "$dostools"/{BC.EXE,MASM.EXE,LINK.EXE,PROGRAM.BIN} "$scratch/D/BIN/"
-  measurements+=(machine_zel)
+  measurements+=(machine_zel machine_zel8)
 fi
 dosbox=0
 if [ $machine = 1 ] && command -v dosbox >/dev/null && [ -f "$build/dos/ZEL.EXE" ]; then
@@ -145,22 +160,22 @@ session() {  # session BATCH PREPARE
 
 run_one() {
   local name=${1%@*} size=${1#*@}
-  local work="$scratch/W$size"
+  local dir="$scratch/W$size"
   case $name in
     # Full builds of the 40 sources and the link, and the floors: the same
     # 41 tool runs started one after another by a program that does
     # nothing else, with posix_spawn and with vfork and execve. make starts
     # each tool itself; ninja always goes through /bin/sh -c.
-    full_zel) sample "$work" 0 "$clean" "$zel" MAIN ;;
-    full_make) sample "$work" 0 "$clean" make -r -j1 ;;
-    full_spawn) sample "$work" 0 "$clean" "$tools/bench_floor" floor.txt ;;
-    full_vfork) sample "$work" 0 "$clean" "$tools/bench_floor" --vfork floor.txt ;;
-    full_ninja) sample "$work" 0 "$clean" ninja -j1 ;;
+    full_zel) ZEL_JOBS=1 sample "$dir" 0 "$clean" "$zel" MAIN ;;
+    full_make) sample "$dir" 0 "$clean" make -r -j1 ;;
+    full_spawn) sample "$dir" 0 "$clean" "$tools/bench_floor" floor.txt ;;
+    full_vfork) sample "$dir" 0 "$clean" "$tools/bench_floor" --vfork floor.txt ;;
+    full_ninja) sample "$dir" 0 "$clean" ninja -j1 ;;
     # No-op builds: every object newer than its source.
-    noop_c) sample "$work" 0 "" "$zel" MAIN /C ;;
-    noop_link) sample "$work" 0 "" "$zel" MAIN ;;
-    noop_make) sample "$work" 0 "" make -r -j1 ;;
-    noop_ninja) sample "$work" 0 "" ninja -j1 ;;
+    noop_c) sample "$dir" 0 "" "$zel" MAIN /C ;;
+    noop_link) sample "$dir" 0 "" "$zel" MAIN ;;
+    noop_make) sample "$dir" 0 "" make -r -j1 ;;
+    noop_ninja) sample "$dir" 0 "" ninja -j1 ;;
     # The listing converter: the compile fails and the driver turns the
     # listing into the report (status 1, the compiler's); beside it grep
     # counting the lines with the error marker (BEL) in the same listing.
@@ -174,8 +189,17 @@ run_one() {
     empty) sample "$scratch" 1 "" "$scratch/BIN/EMPTY.EXE" ;;
     # (5) The full build with the 16-bit tools: zel runs them in the
     # machine; ZEL.EXE runs them in DOSBox.
-    machine_zel) ZEL_DRIVES="C=$scratch;D=$scratch/D" PATH="$scratch/D/BIN:$PATH" \
+    # The same 41 tool runs, each spending --work ms of processor time, 8
+    # at once; and one compile and the link alone.
+    work_zel8) ZEL_JOBS=8 BENCH_WORK_MS=$work sample "$scratch/WK" 0 "$clean" "$zel" MAIN ;;
+    work_make8) BENCH_WORK_MS=$work sample "$scratch/WK" 0 "$clean" make -r -j8 ;;
+    work_ninja8) BENCH_WORK_MS=$work sample "$scratch/WK" 0 "$clean" ninja -j8 ;;
+    work_one) BENCH_WORK_MS=$work sample "$scratch/WK" 0 "" "$scratch/BIN/BC.EXE" B02,,B02,/O ;;
+    work_link) BENCH_WORK_MS=$work sample "$scratch/WK" 0 "" "$scratch/BIN/LINK.EXE" @LINK.RSP ;;
+    machine_zel) ZEL_JOBS=1 ZEL_DRIVES="C=$scratch;D=$scratch/D" PATH="$scratch/D/BIN:$PATH" \
                    sample "$scratch/D/WORK" 0 "$clean" "$zel" MAIN ;;
+    machine_zel8) ZEL_JOBS=8 ZEL_DRIVES="C=$scratch;D=$scratch/D" PATH="$scratch/D/BIN:$PATH" \
+                    sample "$scratch/D/WORK" 0 "$clean" "$zel" MAIN ;;
     dosbox_build) session BUILD.BAT "rm -f c/WORK/*.OBJ c/WORK/MAIN.EXE" ;;
     dosbox_empty) session EMPTY.BAT "" ;;
   esac
@@ -244,6 +268,18 @@ echo "| listing converter: $(group "$listed") lines, $(group "$errors") errors, 
   "beside it \`grep -c\` of the BEL byte | $(cell listing) | $(cell grep) | $(ratio listing grep) |"
 echo "| start-up to the usage text; beside it an empty static program | $(cell usage) | $(cell empty) |" \
   "$(ratio usage empty) |"
+
+# The least a build of 40 sources and the link can take with 8 tools at
+# once: 5 compiles one after another, then the link, from the compile and
+# the link measured alone in the same round.
+paste -d' ' "$samples/work_one" "$samples/work_link" |
+  awk '{ printf "%d %d %d %d 0\n", 5 * $1 + $6, 5 * $2 + $7, 5 * $3 + $8, 5 * $4 + $9 }' >"$samples/work_floor"
+echo
+echo "| Tools of $work ms of processor time each, 8 at once | zel, ZEL_JOBS=8 | make -j8 | ninja -j8 |" \
+  "5 compiles and the link | zel/make | zel/ninja | zel/(5 compiles and the link) |"
+echo "|---|---|---|---|---|---|---|---|"
+echo "| full build: 40 sources and the link | $(cell work_zel8) | $(cell work_make8) | $(cell work_ninja8) |" \
+  "$(cell work_floor) | $(ratio work_zel8 work_make8) | $(ratio work_zel8 work_ninja8) | $(ratio work_zel8 work_floor) |"
 echo
 echo "Peak resident size of zel (tools included, MB):" \
   "$(for size in $sizes; do printf "%s files: full %s, no-op %s; " "$(group "$size")" \
@@ -257,6 +293,9 @@ echo "no-op (link off) at most ninja's at every size:" \
   "$(for size in $sizes; do printf "%s %s; " "$size" "$(ratio "noop_c@$size" "noop_ninja@$size" | cut -d' ' -f1)"; done)" \
   "with the link at most twice ninja's at 0 files:" \
   "$(for size in $sizes; do printf "%s %s; " "$size" "$(ratio "noop_link@$size" "noop_ninja@${sizes%% *}" | cut -d' ' -f1)"; done)"
+echo "8 tools at once at most 1.15 of 5 compiles and the link: $(ratio work_zel8 work_floor | cut -d' ' -f1);" \
+  "at most make -j8's and ninja -j8's: $(ratio work_zel8 work_make8 | cut -d' ' -f1)," \
+  "$(ratio work_zel8 work_ninja8 | cut -d' ' -f1)."
 echo "listing at most 3 times grep's: $(ratio listing grep | cut -d' ' -f1);" \
   "peak memory under 10 MB at $largest_size files: $(largest "full_zel@$largest_size" 5) MB."
 
@@ -265,16 +304,24 @@ if [ $machine = 1 ]; then
   startup=$(cd "$scratch/MB" && ZEL_DRIVES="C=$scratch/MB" "$tools/bench_machine" "$scratch/MB" 200 $((count * 400000)))
   read -r first later mips store <<<"$startup"
   echo
-  echo "| The 40-source build with the 16-bit tools | ms | DOSBox over the machine, within each round |"
-  echo "|---|---|---|"
-  echo "| zel, the tools in the DOS machine | $(cell machine_zel) | - |"
+  echo "| The 40-source build with the 16-bit tools | ms | over zel in the machine, one at a time | over zel in the machine, 8 at once |"
+  echo "|---|---|---|---|"
+  echo "| zel, the tools in the DOS machine one at a time (ZEL_JOBS=1) | $(cell machine_zel) | - |" \
+    "$(ratio machine_zel machine_zel8) |"
+  echo "| zel, 8 at once, each in a worker with a machine of its own (ZEL_JOBS=8) | $(cell machine_zel8) | - | - |"
   if [ $dosbox = 1 ]; then
     [ -f "$scratch/DB/c/WORK/MAIN.EXE" ] || { echo "run-bench.sh: the build in DOSBox made no MAIN.EXE" >&2; exit 1; }
     inside=$(awk -v a="$(median dosbox_build 1)" -v b="$(median dosbox_empty 1)" 'BEGIN { printf "%.2f", a - b }')
-    echo "| ZEL.EXE in one DOSBox session, the whole session | $(cell dosbox_build) | $(ratio dosbox_build machine_zel) |"
+    echo "| ZEL.EXE in one DOSBox session, the whole session | $(cell dosbox_build) | $(ratio dosbox_build machine_zel) |" \
+      "$(ratio dosbox_build machine_zel8) |"
     echo "| the same, less the median empty session ($(median dosbox_empty 1)) | $inside |" \
-      "$(awk -v a="$inside" -v b="$(median machine_zel 1)" 'BEGIN { printf "%.2f", a / b }') (of the medians) |"
+      "$(awk -v a="$inside" -v b="$(median machine_zel 1)" 'BEGIN { printf "%.2f", a / b }') (of the medians) |" \
+      "$(awk -v a="$inside" -v b="$(median machine_zel8 1)" 'BEGIN { printf "%.2f", a / b }') (of the medians) |"
   fi
+  echo
+  echo "Goals: 8 tools at once at least 5 times as fast as one at a time: $(ratio machine_zel machine_zel8 | cut -d' ' -f1)$(
+    [ $dosbox = 1 ] && echo "; ZEL.EXE's DOSBox session at least 30 times as long as 8 at once:" \
+      "$(ratio dosbox_build machine_zel8 | cut -d' ' -f1)")."
   echo
   echo "The machine: first program start $first ms (the processor made), each start after it $later ms" \
     "(median of 199); a loop of stores runs at $mips million instructions per second ($store ns a store)."

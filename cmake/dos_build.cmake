@@ -95,7 +95,7 @@ endfunction()
 
 # The same core and host-independent platform files as the host build, the
 # driver's entry, and the DOS backend (the lists are in CMakeLists.txt).
-set(ZEL_DOS_SOURCES ${ZEL_CORE_SOURCES} ${ZEL_ENTRY_SOURCE} ${ZEL_PLATFORM_SHARED_SOURCES}
+set(ZEL_DOS_SOURCES ${ZEL_CORE_SOURCES} ${ZEL_DOS_ENTRY_SOURCE} ${ZEL_PLATFORM_SHARED_SOURCES}
     ${ZEL_DOS_BACKEND_SOURCES})
 list(TRANSFORM ZEL_DOS_SOURCES PREPEND ${CMAKE_SOURCE_DIR}/)
 set(ZEL_DOS_OBJECTS)

@@ -65,6 +65,7 @@ set(ZEL_MACHINE_POSIX_SOURCES
   src/platform/posix/program_clock.cpp
   src/platform/posix/program_entries.cpp
   src/platform/posix/program_environment.cpp
+  src/platform/posix/program_executables.cpp
   src/platform/posix/program_files.cpp)
 if(WIN32)
   set(ZEL_MACHINE_HOST_SOURCES)
@@ -77,13 +78,12 @@ target_link_libraries(zel_platform PUBLIC zel_processor)
 
 # The second command: one DOS program over the DOS view, its exit status
 # passed on.
-add_executable(dosrun src/driver/dosrun_main.cpp src/driver/dos_run.cpp src/platform/${ZEL_HOST}/end_program.cpp)
+add_executable(dosrun src/dosrun/dosrun_main.cpp src/dosrun/dos_run.cpp src/dosrun/usage.cpp src/platform/${ZEL_HOST}/end_program.cpp)
 target_link_libraries(dosrun PRIVATE zel_core zel_platform)
 # A static program, as zel is (dosrun.exe on Windows too).
 if(NOT ZEL_SANITIZE AND NOT ZEL_FUZZ)
   target_link_options(dosrun PRIVATE -static)
 endif()
-install(TARGETS dosrun RUNTIME DESTINATION bin)
 
 # The machine's own costs for bench/run-bench.sh: a program start after the
 # first, and instructions per second on a loop of stores.

@@ -6,7 +6,7 @@
 #include <set>
 #include <string>
 
-#include "build_steps/metacommand_scan.h"
+#include "driver/source_metacommands.h"
 #include "common/bounded_string.h"
 #include "fuzz_support.h"
 #include "option_checks.h"

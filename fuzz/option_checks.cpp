@@ -128,7 +128,9 @@ void CheckDriverState(const ScanInput& input, const std::string& context) {
 void CheckScanEnd(int haltCode, const std::string& output, const std::string& context) {
   std::string where = "halt " + std::to_string(haltCode) + ", output " + Shown(output) + "\n" + context;
   Check(haltCode == haltDriverError, "the scan ended with a status other than 10000", where);
-  bool missing = output.rfind("\r\nCan't find : ", 0) == 0;
+  // A file that is not there or whose name is longer than DOS allows:
+  // "Can't find"; a report name longer than DOS allows: "Can't open".
+  bool missing = output.rfind("\r\nCan't find : ", 0) == 0 || output.rfind("\r\nCan't open : ", 0) == 0;
   bool tooMany = output == "\r\nToo many programs\r\n";
   Check(missing || tooMany, "the scan ended without its message", where);
   if (missing) {

@@ -18,6 +18,7 @@
 #include "build_steps/include_dependencies.h"
 
 #include "platform/dos_services.h"
+#include "platform/hints.h"
 #include "platform/text_file.h"
 #include "report/include_search.h"
 #include "report/include_stack.h"
@@ -149,7 +150,12 @@ bool IncludesOutdateObject(TextFile& file, uint32_t objectStamp) {
     if (outcome == ReadOutcome::newInclude) {
       ++depth;
       // An include found nowhere or unreadable: the compiler will say so.
-      if (!OpenLevel(file, depth)) return true;
+      // A host compiler may still find a file the DOS view cannot name:
+      // the hint says why the source is then built on every run.
+      if (!OpenLevel(file, depth)) {
+        HintIncludeNotFollowed(levels[0].writtenName, levels[depth].writtenName);
+        return true;
+      }
       levels[depth].newestStamp = GetFileStamp(file);
       if (OutdatesObject(levels[depth].newestStamp, objectStamp)) {
         CloseTextFile(file);

@@ -4,7 +4,7 @@
 #include "build_steps/tool_runner.h"
 #include "common/driver_state.h"
 #include "common/exit_codes.h"
-#include "driver/program_end.h"
+#include "flow/program_end.h"
 #include "platform/text_file.h"
 
 namespace zel {

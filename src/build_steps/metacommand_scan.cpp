@@ -1,8 +1,7 @@
 #include "build_steps/metacommand_scan.h"
 
-#include "common/exit_codes.h"
-#include "driver/argument_scanner.h"
-#include "driver/program_end.h"
+#include "build_steps/tools_under_way.h"
+#include "flow/program_end.h"
 #include "launch/text_helpers.h"
 #include "platform/dos_services.h"
 #include "platform/text_file.h"
@@ -11,18 +10,16 @@ namespace zel {
 
 namespace {
 
-// Hands the text after a keyword to the argument scanner, when the line
-// holds the keyword.
-void ScanAfterKeyword(const LineText& line, const char* keyword, uint16_t keywordLength) {
-  uint16_t position = line.Find(keyword);
-  if (position == 0) return;
-  LineText arguments = line.Tail(static_cast<uint16_t>(position + keywordLength));
-  ScanArguments(arguments);
-}
-
 // The source's file record holds a 4 KB buffer: kept out of the stack, on
 // which the scanner and the searches it makes for each name go on.
 TextFile scannedSource;
+
+struct Keyword {
+  const char* text;
+  uint16_t length;
+};
+constexpr Keyword keywords[] = {{"$USES", 5}, {"$OPTION", 7}};
+constexpr uint8_t keywordCount = 2;  // nextKeyword at this count: the line is done
 
 // Lines that may stand in the leading block of a source: blank lines,
 // comments, and statements such as REM, DECLARE, DEFINT or DIM.
@@ -30,29 +27,49 @@ bool KeepsBlockGoing(uint8_t firstByte) {
   return firstByte == ' ' || firstByte == '\'' || firstByte == 'D' || firstByte == 'R';
 }
 
+// Reads the next line of the block; false when the block had ended (the
+// line that ends it is still looked at).
+bool ReadBlockLine(MetacommandBlock& block) {
+  if (block.ended || AtEndOfFile(scannedSource)) return false;
+  LineText read;
+  ReadLine(scannedSource, read);
+  uint16_t first = 1;
+  while (first <= read.Length() && read.At(first) <= 32) ++first;
+  block.line = read.Tail(first);
+  block.line.AppendByte(' ');  // lost when the line already fills the text
+  UpperCaseText(block.line);
+  if (!KeepsBlockGoing(block.line.At(1))) block.ended = true;
+  block.nextKeyword = 0;
+  return true;
+}
+
 }  // namespace
 
-void ScanMetacommands(const NameText& fileName) {
-  TextFile& source = scannedSource;
-  if (OpenTextFile(source, fileName) != 0) {
+void OpenMetacommands(const NameText& fileName, MetacommandBlock& block) {
+  if (OpenTextFile(scannedSource, fileName) != 0) {
     LineText message = "Can't read : ";
     message.Append(fileName);
+    FinishToolsUnderWay();  // the tools of the sources before it are shown first
     FatalFileError(message, ExpandPath(fileName));
   }
-  bool stop = false;
-  while (!AtEndOfFile(source) && !stop) {
-    LineText read;
-    ReadLine(source, read);
-    uint16_t first = 1;
-    while (first <= read.Length() && read.At(first) <= 32) ++first;
-    LineText line = read.Tail(first);
-    line.AppendByte(' ');  // lost when the line already fills the text
-    UpperCaseText(line);
-    ScanAfterKeyword(line, "$USES", 5);
-    ScanAfterKeyword(line, "$OPTION", 7);
-    if (!KeepsBlockGoing(line.At(1))) stop = true;
+  block.ended = false;
+  block.nextKeyword = keywordCount;
+}
+
+bool NextMetacommandText(MetacommandBlock& block, LineText& arguments) {
+  for (;;) {
+    while (block.nextKeyword < keywordCount) {
+      const Keyword& keyword = keywords[block.nextKeyword++];
+      uint16_t position = block.line.Find(keyword.text);
+      if (position == 0) continue;
+      arguments = block.line.Tail(static_cast<uint16_t>(position + keyword.length));
+      return true;
+    }
+    if (!ReadBlockLine(block)) break;
   }
-  CloseTextFile(source);
+  CloseTextFile(scannedSource);
+  block.ended = true;
+  return false;
 }
 
 }  // namespace zel

@@ -2,21 +2,16 @@
 
 #include "build_steps/file_removal.h"
 #include "build_steps/include_dependencies.h"
-#include "build_steps/metacommand_scan.h"
-#include "build_steps/tool_runner.h"
+#include "build_steps/tools_under_way.h"
 #include "common/driver_state.h"
 #include "common/exit_codes.h"
-#include "driver/program_end.h"
+#include "flow/program_end.h"
 #include "platform/dos_services.h"
 #include "platform/text_file.h"
 
 namespace zel {
 
 namespace {
-
-// A DOS command tail holds 126 bytes, always enough for the two name parts,
-// the separators and the 80 bytes of compileOptions.
-using CommandTail = BoundedString<126>;
 
 // The records of the two files the date test opens, each with a 4 KB
 // buffer: kept out of the stack, which DOS keeps small. The test of a
@@ -29,22 +24,12 @@ NameText WithExtension(const NamePart& name, const char* extension) {
   return result;
 }
 
-// The directory part without its closing backslash, but a drive's root
-// ("D:\") with it, so that the root itself is entered.
-DirectoryPart DirectoryToEnter(const DirectoryPart& directoryPart) {
-  DirectoryPart dir = directoryPart;
-  bool isRoot = dir.Length() == 3 && dir.At(2) == ':' && dir.At(3) == '\\';
-  if (!isRoot && dir.At(dir.Length()) == '\\') dir.Truncate(static_cast<uint16_t>(dir.Length() - 1));
-  return dir;
-}
-
 void BuildBasicSource(const SourceEntry& entry) {
-  OptionSet savedOptions = driverState.compileOptions;
-  ScanMetacommands(WithExtension(entry.namePart, ".BAS"));
   if (driverState.compileOptions.Contains("/A ")) {
     driverState.linkWanted = false;
     driverState.checkDates = false;
   }
+  AwaitObjectOf(entry);
   // The date test also looks at every file the source includes.
   bool compile = !driverState.checkDates || BasicObjectIsOutOfDate(WithExtension(entry.namePart, ".OBJ"),
                                                                    WithExtension(entry.namePart, ".BAS"),
@@ -55,32 +40,40 @@ void BuildBasicSource(const SourceEntry& entry) {
     tail.Append(entry.namePart);
     tail.Append(",");
     tail.Append(driverState.compileOptions);
-    RunTool("BC", tail);
     // The listing stays when one was asked for.
-    if (!driverState.compileOptions.Contains("/A")) DeleteIfExists(WithExtension(entry.namePart, ".LST"));
+    RunSourceTool("BC", tail, entry, driverState.compileOptions.Contains("/A"));
   }
-  driverState.compileOptions = savedOptions;
 }
 
 void BuildAssemblerSource(const SourceEntry& entry) {
+  AwaitObjectOf(entry);
   if (driverState.checkDates &&
       !IsOutOfDate(WithExtension(entry.namePart, ".OBJ"), WithExtension(entry.namePart, ".ASM"))) {
     return;
   }
-  RunTool("MASM", WithExtension(entry.namePart, ";"));
+  RunSourceTool("MASM", WithExtension(entry.namePart, ";"), entry, true);
 }
 
 }  // namespace
 
-void BuildSource(SourceEntry entry) {
+DirectoryPart DirectoryToEnter(const DirectoryPart& directoryPart) {
+  DirectoryPart dir = directoryPart;
+  bool isRoot = dir.Length() == 3 && dir.At(2) == ':' && dir.At(3) == '\\';
+  if (!isRoot && dir.At(dir.Length()) == '\\') dir.Truncate(static_cast<uint16_t>(dir.Length() - 1));
+  return dir;
+}
+
+void EnterSource(const SourceEntry& entry) {
   if (driverState.exeBase.IsEmpty()) {
     driverState.exeBase = entry.directoryPart;
     driverState.exeBase.Append(entry.namePart);
   }
-  // A failure to enter the directory is not reported; the steps below then
-  // run wherever the driver stands.
+  // A failure to enter the directory is not reported; the steps after it
+  // then run wherever the driver stands.
   ChangeDirectory(DirectoryToEnter(entry.directoryPart));
+}
 
+void BuildSource(const SourceEntry& entry) {
   const ExtensionPart& ext = entry.extensionPart;
   if (ext.Equals(".BAS")) {
     BuildBasicSource(entry);
@@ -93,6 +86,7 @@ void BuildSource(SourceEntry entry) {
     DosName path = entry.directoryPart;
     path.Append(entry.namePart);
     path.Append(ext);
+    FinishToolsUnderWay();  // the tools of the sources before it are shown first
     FatalFileError(message, path);
   }
   ReturnToStartDirectory();

@@ -3,7 +3,7 @@
 #include "build_steps/file_removal.h"
 #include "common/driver_state.h"
 #include "common/exit_codes.h"
-#include "driver/program_end.h"
+#include "flow/program_end.h"
 #include "launch/process_launch.h"
 #include "launch/program_search.h"
 #include "platform/dos_services.h"
@@ -47,9 +47,9 @@ void RemoveObject(const NameText& baseName) {
   DeleteIfExists(objectName);
 }
 
-[[noreturn]] void CompilerFailed(const LineText& arguments, uint16_t status) {
+[[noreturn]] void CompilerFailed(const LineText& arguments, uint16_t status, const NameText& reportName) {
   NameText baseName = BaseName(arguments, ',');
-  if (driverState.errorFileName.IsEmpty()) WriteConsoleLineEnd();
+  if (reportName.IsEmpty()) WriteConsoleLineEnd();
   RemoveObject(baseName);
 
   // With /Z the compiler's own output is all the user wants: end here, in
@@ -61,7 +61,7 @@ void RemoveObject(const NameText& baseName) {
   NameText listingName = baseName;
   listingName.Append(".LST");
   bool ok = true;
-  ConvertListing(driverState.errorFileName, sourceName, listingName, ok);
+  ConvertListing(reportName, sourceName, listingName, ok);
   if (!ok) FatalExit("", haltDriverError);
   WriteConsole("$BC_ERROR$");
   WriteConsoleLineEnd();
@@ -74,16 +74,6 @@ void AppendDecimal(LineText& text, uint16_t number) {
   for (; divisor > 0; divisor = static_cast<uint16_t>(divisor / 10)) {
     text.AppendByte(static_cast<uint8_t>('0' + number / divisor % 10));
   }
-}
-
-[[noreturn]] void CannotExecute(const LineText& program) {
-  uint16_t error = lastDosError;
-  LineText message = "Can't Execute : ";
-  message.Append(program);
-  ShowFatalMessage(message);
-  // Where the search found it, to say why it did not start.
-  HintCannotExecute(program, FindProgram(program), error);
-  EndRun(haltDriverError);
 }
 
 // The assembler's own messages name the lines; the editors' line names the
@@ -101,21 +91,27 @@ void AssemblerFailedForEditors(const LineText& arguments, uint16_t status) {
 
 }  // namespace
 
-void RunTool(const LineText& program, const LineText& arguments) {
+void CannotExecute(const LineText& program, uint16_t error) {
+  LineText message = "Can't Execute : ";
+  message.Append(program);
+  ShowFatalMessage(message);
+  // Where the search found it, to say why it did not start.
+  HintCannotExecute(program, FindProgram(program), error);
+  EndRun(haltDriverError);
+}
+
+void EchoTool(const LineText& program, const LineText& arguments) {
   EchoCommand(program, arguments);
-  bool isCompiler = program.Equals("BC");
-  if (isCompiler) WriteConsoleLineEnd();
+  if (program.Equals("BC")) WriteConsoleLineEnd();
+}
 
-  RunProgram(program, arguments);
-  if (lastDosError != dosOk) CannotExecute(program);
-
-  uint16_t completion = ChildExitCode();
+void ToolEnded(const LineText& program, const LineText& arguments, uint16_t completion, const NameText& reportName) {
   if (completion == 0) {
     WriteConsoleLineEnd();
     return;
   }
   uint16_t status = FailureStatus(completion);
-  if (isCompiler) CompilerFailed(arguments, status);
+  if (program.Equals("BC")) CompilerFailed(arguments, status, reportName);
   if (program.Equals("MASM")) {
     RemoveObject(BaseName(arguments, ';'));
     WriteConsole("$MASM_ERROR$");
@@ -123,6 +119,13 @@ void RunTool(const LineText& program, const LineText& arguments) {
     AssemblerFailedForEditors(arguments, status);
   }
   FatalExit("", status);
+}
+
+void RunTool(const LineText& program, const LineText& arguments) {
+  EchoTool(program, arguments);
+  RunProgram(program, arguments);
+  if (lastDosError != dosOk) CannotExecute(program, lastDosError);
+  ToolEnded(program, arguments, ChildExitCode(), driverState.errorFileName);
 }
 
 }  // namespace zel

@@ -7,7 +7,7 @@
 #include "driver/next_token.h"
 #include "driver/option_sets.h"
 #include "driver/missing_file.h"
-#include "driver/program_end.h"
+#include "flow/program_end.h"
 #include "driver/source_table.h"
 #include "launch/text_helpers.h"
 #include "platform/dos_services.h"
@@ -41,12 +41,15 @@ void AddLibrary(const NameText& token) {
   AddOption(driverState.libraryList, ItemOf(token));
 }
 
-void TakeFileName(NameText token) {
+// `cut`: the token was longer than it could hold. A file name DOS cannot
+// have is refused, never cut into the name of another file.
+void TakeFileName(NameText token, bool cut) {
+  if (!token.Contains(".LIB") && token.FindByte('.') == 0) token.Append(".BAS");
+  if (cut || token.Length() > maxDosPath) FileNameTooLong("Can't find : ", token);
   if (token.Contains(".LIB")) {
     AddLibrary(token);
     return;
   }
-  if (token.FindByte('.') == 0) token.Append(".BAS");
   AddSource(token);
 }
 
@@ -111,7 +114,7 @@ NameText SlashForm(const NameText& token) {
   return rewritten;
 }
 
-void TakeOption(NameText token, LineSwitches& switches) {
+void TakeOption(NameText token, LineSwitches& switches, bool cut) {
   uint16_t length = token.Length();
   if (length == 2) {
     TakeTwoByteOption(token, switches);
@@ -126,7 +129,9 @@ void TakeOption(NameText token, LineSwitches& switches) {
   if (letter == 'F') {
     TakeFloatingOption(token);
   } else if (letter == 'T') {
-    driverState.errorFileName = token.Tail(3);
+    NameText name = token.Tail(3);
+    if (cut || name.Length() > maxDosPath) FileNameTooLong("Can't open : ", name);
+    driverState.errorFileName = name;
   } else if (token == "/RUN") {
     driverState.runWanted = true;
     switches.afterRun = true;
@@ -145,15 +150,15 @@ void ScanArguments(LineText& line) {
   uint16_t position = 1;
   NameText token;
   for (;;) {
-    NextToken(line, position, token);
+    bool cut = NextToken(line, position, token) > token.Length();
     if (token.IsEmpty() || token.At(1) == '#') return;  // "#" begins a comment
     if (switches.afterRun) {
       AddOption(driverState.runOptions, ItemOf(token));
     } else if (token.At(1) != '/' && token.At(1) != '-') {
       NoteFileNameAsWritten(WrittenWithSlash(line, position, token));
-      TakeFileName(token);
+      TakeFileName(token, cut);
     } else {
-      TakeOption(token, switches);
+      TakeOption(token, switches, cut);
     }
   }
 }

@@ -12,6 +12,12 @@ namespace zel {
 // host knows.
 [[noreturn]] void FileNotFound(const NameText& name, const LineText& searchList);
 
+// Ends the run for a file name longer than DOS allows (79 bytes), which is
+// never cut into another name: `message` ("Can't find : " for a file to
+// read, "Can't open : " for one to write) and the name as far as it was
+// kept; on standard error, the hint that says why.
+[[noreturn]] void FileNameTooLong(const char* message, const NameText& name);
+
 // The scanner's note of the file name it is taking, as written when a
 // slash cut it ("SRC/APP" gives SRC and /APP); empty when none did.
 void NoteFileNameAsWritten(const NameText& writtenAs);

@@ -19,21 +19,23 @@ bool EndsBeforeSeparator(const LineText& line, uint16_t position) {
 
 }  // namespace
 
-void NextToken(const LineText& line, uint16_t& position, NameText& token) {
+uint16_t NextToken(const LineText& line, uint16_t& position, NameText& token) {
   while (position <= line.Length() && IsTokenSeparator(line.At(position))) ++position;
   token.Clear();
+  uint16_t start = position;
   while (position <= line.Length() && !IsTokenSeparator(line.At(position))) {
     uint8_t byte = line.At(position);
-    if (token.Length() >= 2 && byte == '/') {
+    if (position - start >= 2 && byte == '/') {
       if (EndsBeforeSeparator(line, position)) {
         token.AppendByte(byte);
         ++position;
       }
-      return;
+      break;
     }
     token.AppendByte(byte);
     ++position;
   }
+  return static_cast<uint16_t>(position - start);
 }
 
 }  // namespace zel

@@ -8,8 +8,9 @@
 
 namespace zel {
 
-// The next token of the line from the position on; empty at the end.
-void NextToken(const LineText& line, uint16_t& position, NameText& token);
+// The next token of the line from the position on; empty at the end. Gives
+// the token's length as written: more than the token holds when it was cut.
+uint16_t NextToken(const LineText& line, uint16_t& position, NameText& token);
 
 }  // namespace zel
 

@@ -3,13 +3,15 @@
 
 #include "build_steps/include_dependencies.h"
 #include "build_steps/tool_runner.h"
+#include "build_steps/tools_under_way.h"
 #include "common/driver_state.h"
 #include "common/exit_codes.h"
 #include "driver/build_loop.h"
 #include "driver/command_line.h"
 #include "driver/config_file.h"
-#include "driver/program_end.h"
+#include "flow/program_end.h"
 #include "platform/dos_services.h"
+#include "report/editor_lines.h"
 #include "report/include_stack.h"
 
 namespace zel {
@@ -21,6 +23,7 @@ void StartDriverState() {
   driverState.linkWanted = true;
   driverState.checkDates = true;
   ForgetIncludeScans();
+  ForgetToolsUnderWay();
 }
 
 namespace {
@@ -45,6 +48,7 @@ void ResetOptionState() {
 
 void RunDriver() {
   StartReportModule();
+  CheckReportForm();
   StartDriverState();
   ReadConfigFile();
   ScanCommandLine();

@@ -10,7 +10,8 @@
 #include "driver/command_line.h"
 #include "driver/config_file.h"
 #include "support/driver_test_fixture.h"
-#include "driver/program_end.h"
+#include "driver/usage.h"
+#include "flow/program_end.h"
 #include "platform/dos_services.h"
 #include "host.h"
 

@@ -2,10 +2,11 @@
 // path, each one once, at most 40.
 #include "driver/source_table.h"
 
+#include "build_steps/tools_under_way.h"
 #include "common/driver_state.h"
 #include "common/exit_codes.h"
 #include "driver/missing_file.h"
-#include "driver/program_end.h"
+#include "flow/program_end.h"
 #include "platform/dos_services.h"
 
 namespace zel {
@@ -31,7 +32,10 @@ void AddSource(const NameText& name) {
   if (IsRecorded(entry)) return;  // the file keeps its first place
   // The count is tested before it is raised, so it never names an entry
   // past the table, not even while the run ends.
-  if (driverState.sourceCount >= maxSources) FatalExit("Too many programs", haltDriverError);
+  if (driverState.sourceCount >= maxSources) {
+    FinishToolsUnderWay();  // the tools of the sources before it are shown first
+    FatalExit("Too many programs", haltDriverError);
+  }
   ++driverState.sourceCount;
   SourceAt(driverState.sourceCount) = entry;
 }

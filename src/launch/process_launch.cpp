@@ -2,11 +2,13 @@
 // nowhere through the command interpreter of COMSPEC. Around every child the
 // driver's memory block is shrunk so that DOS can load the child, and the
 // interrupt vectors of the time before the driver started are put back; both
-// are undone when the child ends, in nested order.
+// are undone when the child ends, in nested order. A child started beside
+// others takes the same road, and the same steps around its start.
 #include "launch/process_launch.h"
 
 #include "launch/program_search.h"
 #include "launch/text_helpers.h"
+#include "platform/child_jobs.h"
 #include "platform/dos_services.h"
 
 namespace zel {
@@ -47,7 +49,28 @@ void RestoreMemory() {
   ResizeDriverBlock(paragraphs);
 }
 
-void RunThroughShell(const LineText& command) {
+namespace {
+
+// How a found program is started: run and waited for (no job directory),
+// or started as a job beside others in the job directory.
+struct Launch {
+  const NameText* jobDirectory;
+  uint16_t job;
+  bool alone;  // the host runs the program only on its own: nothing started
+};
+
+void Execute(const DosName& path, const LineText& tail, Launch& launch) {
+  if (launch.jobDirectory == nullptr || !jobsBesideOthers) {
+    ExecuteProgram(path, tail);
+  } else if (RunsOnlyAlone(path)) {
+    launch.alone = true;
+    lastDosError = dosOk;
+  } else {
+    launch.job = StartJob(path, tail, *launch.jobDirectory);
+  }
+}
+
+void ThroughShell(const LineText& command, Launch& launch) {
   LineText text = command;
   TerminateText(text);
   uint16_t position = 1;
@@ -62,17 +85,17 @@ void RunThroughShell(const LineText& command) {
     tail.Append(text);  // leading blanks included
   }
   // Only blanks: the interpreter starts with an empty tail.
-  ExecuteProgram(GetEnvironment("COMSPEC"), tail);
+  Execute(GetEnvironment("COMSPEC"), tail, launch);
   SwapInterruptVectors();
   RestoreMemory();
 }
 
-void RunProgram(const NameText& name, const LineText& arguments) {
+void Run(const NameText& name, const LineText& arguments, Launch& launch) {
   NameText path = FindProgram(name);
   if (foundKind == kindCom || foundKind == kindExe) {
     ShrinkMemory();
     SwapInterruptVectors();
-    ExecuteProgram(path, arguments);  // the tail exactly as given
+    Execute(path, arguments, launch);  // the tail exactly as given
     SwapInterruptVectors();
     RestoreMemory();
     return;
@@ -82,7 +105,26 @@ void RunProgram(const NameText& name, const LineText& arguments) {
   LineText command = name;
   command.AppendByte(' ');
   command.Append(arguments);
-  RunThroughShell(command);
+  ThroughShell(command, launch);
+}
+
+}  // namespace
+
+void RunThroughShell(const LineText& command) {
+  Launch launch = {nullptr, 0, false};
+  ThroughShell(command, launch);
+}
+
+void RunProgram(const NameText& name, const LineText& arguments) {
+  Launch launch = {nullptr, 0, false};
+  Run(name, arguments, launch);
+}
+
+uint16_t StartProgram(const NameText& name, const LineText& arguments, const NameText& directory, bool& alone) {
+  Launch launch = {&directory, 0, false};
+  Run(name, arguments, launch);
+  alone = launch.alone;
+  return launch.job;
 }
 
 }  // namespace zel

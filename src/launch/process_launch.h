@@ -17,6 +17,12 @@ void RunProgram(const NameText& name, const LineText& arguments);
 // Runs a command through the interpreter and waits.
 void RunThroughShell(const LineText& command);
 
+// Starts the program as RunProgram runs it, but as a job beside others in
+// `directory`, and returns at once: the job's number (child_jobs.h), or 0
+// with lastDosError telling why it could not be started. `alone` is set,
+// and nothing started, for a program that the host runs only on its own.
+uint16_t StartProgram(const NameText& name, const LineText& arguments, const NameText& directory, bool& alone);
+
 // The DOS switch character.
 uint8_t GetSwitchChar();
 

@@ -8,7 +8,8 @@ namespace zel {
 
 // True when the DOS view is ready. False when it cannot be set up (a
 // working directory that no drive holds, say): the reason has then been
-// written to standard output, and the driver ends as on its own errors.
+// written (on standard error where the host has one for it, after the
+// message prefix), and the driver ends as on its own errors.
 // A host that gives no arguments here (DOS, Windows) reads them itself.
 bool StartPlatform(int argc, char** argv);
 

@@ -45,9 +45,16 @@ uint16_t OpenFileHandle(const DosName& name, uint8_t access, int32_t& handle);
 // can still write.
 uint16_t CreateFileHandle(const DosName& name, uint8_t attributes, bool onlyNew, int32_t& handle);
 
-// Moves the position: origin 0 the start, 1 the position, 2 the end. The
-// new position is given; one before the start is refused.
+// Moves the position: origin 0 the start (the offset unsigned), 1 the
+// position, 2 the end. The new position is given, within DOS's 32 bits (a
+// sum past 4 GB wraps, as on DOS); one before the start is refused.
 uint16_t SeekHandle(int32_t handle, int32_t offset, uint8_t origin, uint32_t& position);
+// The bytes a write at the handle's position can add before the file would
+// pass the largest size DOS has (FFFFFFFFh bytes).
+uint32_t RoomBelowLargestFile(int32_t handle);
+// True when a write since the last call failed at the host's limit on file
+// sizes (ulimit -f), which fails a write as a full disk does.
+bool TakeFileSizeLimitMet();
 // Cuts or extends the file to the current position (DOS's write of no
 // bytes).
 uint16_t TruncateHandle(int32_t handle);
@@ -59,6 +66,14 @@ uint16_t SetHandleStamp(int32_t handle, uint32_t stamp);
 uint32_t HandleSize(int32_t handle);
 // True when a read of the handle would give a byte now, without waiting.
 bool InputWaiting(int32_t handle);
+
+// Takes the execute permissions from a file a DOS program writes or cuts
+// (renamed and created files lose them in RenameEntry and
+// CreateFileHandle): no DOS program makes a host program.
+void ClearExecuteBits(int32_t handle);
+// True when a DOS program may start the host program of this name: only
+// one that the user's setting names the place of (ZEL_HOST_EXEC on POSIX).
+bool DosProgramsMayStart(const DosName& path);
 
 uint16_t RenameEntry(const DosName& from, const DosName& to);
 uint16_t MakeDirectory(const DosName& name);
@@ -99,6 +114,10 @@ DosClock LocalClock();
 // itself.
 void WatchBreaks(void (*onStop)(bool byCtrlC));
 void StopWatchingBreaks();
+// Waits until the handle can be read (or written) without waiting, or
+// `stop` is set (by `onStop`, from a signal handler): false for a stop. A
+// stop that comes just before the wait is seen too.
+bool WaitForHandle(int32_t handle, bool forWriting, const volatile bool& stop);
 
 // The environment as a DOS program gets it: NAME=VALUE strings with the
 // values in DOS form (PATH, LIB, INCLUDE, COMSPEC, TEMP and TMP translated

@@ -13,6 +13,7 @@ namespace {
 constexpr uint16_t bufferSize = 256;
 uint8_t buffer[bufferSize];
 uint16_t fill = 0;
+const char* messagePrefix = "zel";
 
 void FlushErrorLine() {
   if (fill > 0) WriteStandardError(reinterpret_cast<const char*>(buffer), fill);
@@ -37,6 +38,15 @@ void WriteErrorText(const char* text) {
 void WriteErrorNumber(int32_t number) {
   BoundedString<11> digits = DecimalText(number);
   WriteErrorBytes(digits.bytes, digits.Length());
+}
+
+void SetMessagePrefix(const char* name) { messagePrefix = name; }
+
+const char* MessagePrefix() { return messagePrefix; }
+
+void StartMessageLine() {
+  WriteErrorText(messagePrefix);
+  WriteErrorText(": ");
 }
 
 void EndErrorLine() {

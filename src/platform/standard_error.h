@@ -24,6 +24,14 @@ void WriteErrorNumber(int32_t number);
 // own; the core never sees it.
 void WriteErrorHostPath(const DosName& path);
 
+// The name that lines for people on standard error begin with, before a
+// colon and a blank: "zel", or the name of the command that set its own at
+// its start (dosrun).
+void SetMessagePrefix(const char* name);
+const char* MessagePrefix();
+// Starts a line for people: the prefix, a colon and a blank.
+void StartMessageLine();
+
 // Ends the line and writes it out.
 void EndErrorLine();
 

@@ -7,6 +7,7 @@
 #include "common/exit_codes.h"
 #include "platform/dos_services.h"
 #include "platform/file_handles.h"
+#include "platform/standard_error.h"
 
 namespace zel {
 
@@ -123,7 +124,8 @@ const char* DescriptionOf(uint16_t error) {
     // Standard output itself failed: standard error is the only place left
     // where the reason can still be seen.
     LineText line;
-    line.Append("zel: ");
+    line.Append(MessagePrefix());
+    line.Append(": ");
     line.Append(message);
     line.Append("\n");
     WriteStandardError(line.Text(), line.Length());
@@ -391,6 +393,11 @@ void CloseTextFile(TextFile& file) {
 }
 
 void WriteConsole(const char* text) { WriteText(standardOutput, text); }
+
+void WriteHostLine(const char* text) {
+  WriteText(standardOutput, text);
+  WriteText(standardOutput, ErrorLineEnd());
+}
 void WriteConsoleLineEnd() { WriteLineEnd(standardOutput); }
 
 }  // namespace zel

@@ -99,6 +99,10 @@ void WriteConsole(const BoundedString<Capacity>& text) {
 }
 void WriteConsoleLineEnd();
 
+// A line for people on standard output (a command's help), ended as the
+// host ends its lines rather than as DOS does.
+void WriteHostLine(const char* text);
+
 }  // namespace zel
 
 #endif

@@ -2,6 +2,7 @@
 
 #include "launch/text_helpers.h"
 #include "platform/dos_services.h"
+#include "platform/hints.h"
 #include "platform/standard_error.h"
 
 namespace zel {
@@ -10,6 +11,11 @@ bool EditorLinesWanted() {
   LineText setting = GetEnvironment("ZEL_REPORT");
   UpperCaseText(setting);
   return setting.Equals("GNU");
+}
+
+void CheckReportForm() {
+  LineText setting = GetEnvironment("ZEL_REPORT");
+  if (!setting.IsEmpty() && !EditorLinesWanted()) HintUnknownReportForm(setting);
 }
 
 void StartEditorLine(const DosName& path, int32_t lineNumber) {

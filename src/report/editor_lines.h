@@ -15,6 +15,10 @@ namespace zel {
 // True when ZEL_REPORT is "gnu" (in any case).
 bool EditorLinesWanted();
 
+// Says on standard error, where the host has hints, that ZEL_REPORT is set
+// to a form that is not known and so ignored. Done once, at the start.
+void CheckReportForm();
+
 // Starts the line about line `lineNumber` of the file with the full DOS
 // path `path`; the message follows with WriteErrorText, and EndErrorLine
 // ends it (platform/standard_error.h).

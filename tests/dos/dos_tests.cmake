@@ -19,9 +19,19 @@ foreach(source ${ZEL_DOS_TOOL_COMMON})
   zel_dos_object(${source} tools ZEL_DOS_COMMON_OBJECTS)
 endforeach()
 
+# The object modules the stand-in compiler and assembler write, from the
+# same sources as the host's stand-ins.
+set(ZEL_DOS_OBJECT_WRITER)
+foreach(source object_records segment_data basic_statements basic_code basic_object assembler_object)
+  zel_dos_object(${CMAKE_CURRENT_LIST_DIR}/../tools/${source}.cpp tools ZEL_DOS_OBJECT_WRITER)
+endforeach()
+
 set(ZEL_DOS_TOOL_FILES)
 foreach(tool runner bc masm link program)
   set(objects ${ZEL_DOS_COMMON_OBJECTS})
+  if(tool STREQUAL "bc" OR tool STREQUAL "masm")
+    list(APPEND objects ${ZEL_DOS_OBJECT_WRITER})
+  endif()
   zel_dos_object(${CMAKE_CURRENT_LIST_DIR}/tools/${tool}.cpp tools objects)
   string(TOUPPER ${tool} name)
   set(file ${name}.EXE)
@@ -79,5 +89,5 @@ foreach(batch ${ZEL_DOS_BATCHES})
   get_filename_component(name ${batch} NAME_WE)
   add_test(NAME dos_${name}
     COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/run_batch.sh ${batch} ${ZEL_DOS_DIR} ${CMAKE_BINARY_DIR}/dos-runs/${name})
-  set_tests_properties(dos_${name} PROPERTIES LABELS dos TIMEOUT 120)
+  set_tests_properties(dos_${name} PROPERTIES SKIP_RETURN_CODE 77 LABELS dos TIMEOUT 120)
 endforeach()

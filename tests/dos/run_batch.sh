@@ -82,6 +82,19 @@ copy_tool() {
   mkdir -p "$work/$2"
   if [ "$1" = ZEL.EXE ]; then cp "$driver" "$work/$2/ZEL.EXE"; else cp "$dosdir/tools/$1" "$work/$2/"; fi
 }
+# real_tool NAME DRIVE-DIR: a real DOS tool of the era, copied there from
+# the folder ZEL_REAL_TOOLS names (../shared/dos-tools/1988 beside the
+# checkout when unset). Without it the whole batch is skipped (status 77).
+real_tool() {
+  local folder=${ZEL_REAL_TOOLS:-$here/../../../shared/dos-tools/1988}
+  if [ ! -r "$folder/$1" ]; then
+    echo "skipped: no real $1 in $folder (ZEL_REAL_TOOLS names a folder with the real tools)"
+    exit 77
+  fi
+  mkdir -p "$work/$2"
+  cp "$folder/$1" "$work/$2/"
+  chmod u+w "$work/$2/$1"
+}
 set_env() { env_lines+=("SET $1=$2"); }
 run_in() { directory=$1; }
 
@@ -131,6 +144,9 @@ run_on_host() {
 }
 expect_status() { printf '%s\r\n' "$1" >"$work/$current.status"; echo "status $current" >>"$checks"; }
 expect_output() { crlf >"$work/$current.expected"; echo "output $current" >>"$checks"; }
+# expect_output_end: the output ends with the text of standard input (what
+# comes before it is a real tool's own).
+expect_output_end() { crlf >"$work/$current.ending"; echo "ending $current" >>"$checks"; }
 expect_file() { echo "file $current $1" >>"$checks"; }
 expect_no_file() { echo "nofile $current $1" >>"$checks"; }
 # expect_content DRIVE-PATH: the file holds the text of standard input.
@@ -198,6 +214,16 @@ while read -r kind name path prefix; do
       if ! cmp -s <(grep -av '^ZEL-STACK ' "$got") "$work/$name.expected"; then
         fail "$name" "output differs (expected, then got; ^M is CR):"
         diff <(cat -A "$work/$name.expected") <(grep -av '^ZEL-STACK ' "$got" | cat -A) || true
+      fi ;;
+    ending)
+      got=$(result "$name.OUT")
+      if [ -z "$got" ]; then fail "$name" "no output recorded"; continue; fi
+      size=$(stat -c %s "$work/$name.ending")
+      if ! cmp -s <(tail -c "$size" "$got") "$work/$name.ending"; then
+        fail "$name" "the output does not end as expected (expected ending, then the whole output; ^M is CR):"
+        cat -A "$work/$name.ending"
+        echo ---
+        cat -A "$got"
       fi ;;
     stack)
       used=$(grep -a '^ZEL-STACK ' "$(result "$name.OUT")" | tr -dc '0-9')

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -69,15 +70,19 @@ class BuildStepsTest : public ::testing::Test {
 
   std::string Read(const std::string& relative) const { return dir_.ReadFile(relative); }
   bool Exists(const std::string& relative) const { return dir_.Exists(relative); }
-  // The lines of the record that one tool wrote, joined.
+  // The lines of the record that one tool wrote, joined in sorted order:
+  // tools of several sources may run at once and record in any order.
   std::string Recorded(const std::string& tool, const std::string& field) const {
     std::istringstream record(Read("record.txt"));
     std::string line;
-    std::string out;
+    std::vector<std::string> lines;
     std::string prefix = tool + " " + field + "=";
     while (std::getline(record, line)) {
-      if (line.compare(0, prefix.size(), prefix) == 0) out += line.substr(prefix.size()) + "\n";
+      if (line.compare(0, prefix.size(), prefix) == 0) lines.push_back(line.substr(prefix.size()));
     }
+    std::sort(lines.begin(), lines.end());
+    std::string out;
+    for (const std::string& each : lines) out += each + "\n";
     return out;
   }
   void SetTime(const std::string& relative, long long secondsSinceEpoch) const {
@@ -210,6 +215,33 @@ TEST_F(BuildStepsTest, RunStepHandsOnTheProgramsStatus) {
   EXPECT_EQ(result.exitStatus, 3);
 }
 
+// The program the stand-in linker makes runs the statements of all its
+// objects in their order, a CALL running a SUB of any of them, up to the
+// first END; a routine of no stand-in object does nothing.
+TEST_F(BuildStepsTest, RunStepRunsTheSubsCalledAndStopsAtTheFirstEnd) {
+  dir_.WriteFile("C/WORK/PROG.BAS", Lines({"' $USES SECOND.BAS UTIL.ASM", "PRINT \"main\"", "CALL Second",
+                                           "CALL Util", "CALL Local", "SUB Local", "PRINT \"local\"", "END SUB"}));
+  dir_.WriteFile("C/WORK/SECOND.BAS",
+                 Lines({"PRINT \"module level\"", "END 4", "SUB Second STATIC", "PRINT \"second\"", "END SUB",
+                        "PRINT \"after the end\"", "END 5"}));
+  dir_.WriteFile("C/WORK/UTIL.ASM", Lines({"Util PROC FAR", "ret", "Util ENDP"}));
+  ZelResult result = Run({"PROG", "/RUN"});
+  EXPECT_EQ(result.output.substr(result.output.find("C:\\WORK\\PROG \r\n")),
+            Lines({"C:\\WORK\\PROG ", "main", "second", "local", "module level"}));
+  EXPECT_EQ(result.exitStatus, 4);
+}
+
+// An object that starts as an object module but is cut short is no object
+// the stand-in linker takes.
+TEST_F(BuildStepsTest, TheLinkerRefusesACutObjectModule) {
+  dir_.WriteFile("C/WORK/PROG.BAS", "PRINT \"x\"\r\n");
+  dir_.WriteFile("C/WORK/CUT.OBJ", std::string("\x80\x07\x00\x05PROG", 8));
+  ZelResult result = Run({"PROG", "CUT.OBJ"});
+  EXPECT_EQ(result.output, CompiledOk("PROG,,PROG,", "PROG.BAS") + "LINK @ZEL.$$$\r\n" + linkBanner +
+                               "Invalid object module C:\\WORK\\CUT.OBJ\r\n");
+  EXPECT_EQ(result.exitStatus, 2);
+}
+
 TEST_F(BuildStepsTest, CompileOnlyStillRunsWhateverProgramExists) {
   dir_.WriteFile("C/WORK/PROG.BAS", "PRINT \"old program\"\r\n");
   ASSERT_EQ(Run({"PROG"}).exitStatus, 0);
@@ -230,7 +262,7 @@ TEST_F(BuildStepsTest, UsesAddsASourceBuiltInItsOwnDirectory) {
             CompiledOk("MAIN,,MAIN,/O ", "MAIN.BAS") + CompiledOk("UTIL,,UTIL,/O /E ", "UTIL.BAS") + linkedOk);
   EXPECT_EQ(result.exitStatus, 0);
   EXPECT_EQ(Recorded("BC", "cwd"),
-            ToolDirectory(dir_.Host("C/WORK")) + "\n" + ToolDirectory(dir_.Host("C/LIB")) + "\n");
+            ToolDirectory(dir_.Host("C/LIB")) + "\n" + ToolDirectory(dir_.Host("C/WORK")) + "\n");
   EXPECT_EQ(Read("response.txt"),
             Lines({"C:\\WORK\\MAIN +", "C:\\LIB\\UTIL", "C:\\WORK\\MAIN", "NUL", ";"}));
   EXPECT_TRUE(Exists("C/LIB/UTIL.OBJ"));
@@ -426,7 +458,7 @@ TEST_F(BuildStepsTest, SourceInADriveRootIsBuiltInThatRoot) {
   ZelResult result = Run({"D:\\WORK\\FIRST", "D:\\PROG"});
   EXPECT_EQ(result.exitStatus, 0) << result.output;
   EXPECT_EQ(Recorded("BC", "cwd"),
-            ToolDirectory(dir_.Host("D/WORK")) + "\n" + ToolDirectory(dir_.Host("D")) + "\n");
+            ToolDirectory(dir_.Host("D")) + "\n" + ToolDirectory(dir_.Host("D/WORK")) + "\n");
   EXPECT_TRUE(Exists("D/PROG.OBJ"));
   EXPECT_FALSE(Exists("D/PROG.LST"));
   EXPECT_EQ(Read("response.txt"), Lines({"D:\\WORK\\FIRST +", "D:\\PROG", "D:\\WORK\\FIRST", "NUL", ";"}));

@@ -3,6 +3,7 @@
 // a configuration that is a directory, listings that end inside an include
 // or nest includes without end.
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <random>
 #include <string>
@@ -223,11 +224,52 @@ TEST_F(FaultInputsTest, PathsLongerThanDosAllowsAreNeverCut) {
     const std::string start = DeepDosPath(c.length, 'S');
     dir_.MakeDirectory(HostOf(start));
     result = Run({}, {}, HostOf(start));
-    EXPECT_EQ(result.output, c.started ? std::string(usageText)
-                                       : "The working directory " + dir_.Host(HostOf(start)) + " is " + start +
-                                             " to DOS, longer than the 66 bytes DOS allows (see ZEL_DRIVES)\r\n");
+    EXPECT_EQ(result.output, c.started ? std::string(usageText) : std::string());
+    if (!c.started) {
+      EXPECT_EQ(result.errors, "zel: The working directory " + dir_.Host(HostOf(start)) + " is " + start +
+                                   " to DOS, longer than the 66 bytes DOS allows (see ZEL_DRIVES)\n");
+    }
     EXPECT_EQ(result.exitStatus, driverError);
     EXPECT_EQ(Entries(HostOf(start)), "");
+  }
+  ExpectKeptFiles();
+}
+
+// A file name on the command line longer than DOS allows is refused, never
+// cut into the name of another file: a report cut to KEEP.TXT would empty
+// it, a source cut to PROG.BAS would be built and its listing erased.
+TEST_F(FaultInputsTest, FileNamesLongerThanDosAllowsAreRefused) {
+  std::string loop;
+  for (int i = 0; i < 14; ++i) loop += "\\A\\..";  // 70 bytes that name nothing more
+  Keep("C/WORK/KEEP.TXT", "kept\r\n");
+  Keep("C/WORK/PROG.BAS", "X = ' BC-ERROR: Expected: expression\r\n");
+  Keep("C/WORK/DDDDDDDD.BA", "PRINT 1\r\n");
+  const std::string reportKept = "KEEP.TXT" + loop;  // the first 78 bytes of the name
+  const std::string hint = " is longer than the 79 bytes a DOS name may have (it is shown as far as it was kept): "
+                           "DOS has no such name, and it is never cut into another one\n";
+  struct Case {
+    const char* what;
+    std::vector<std::string> arguments;
+    std::string output;
+    std::string shown;  // the name in the hint
+  } cases[] = {
+      {"a report", {"PROG", "/T" + reportKept + "\\..\\NEW.TXT"}, "\r\nCan't open : " + reportKept + "\r\n",
+       reportKept},
+      {"a source of 80 bytes", {"PROG.BAS" + loop + "\\."}, "\r\nCan't find : PROG.BAS" + loop + "\\.\r\n",
+       "PROG.BAS" + loop + "\\."},
+      {"a source", {"PROG.BAS" + loop + "\\..\\NEW.BAS"}, "\r\nCan't find : PROG.BAS" + loop + "\\.\r\n",
+       "PROG.BAS" + loop + "\\."},
+      // 76 bytes and ".BAS" cut to 79 would be DDDDDDDD.BA, as DOS shortens.
+      {"a source with .BAS added", {std::string(76, 'D')}, "\r\nCan't find : " + std::string(76, 'D') + ".BAS\r\n",
+       std::string(76, 'D') + ".BAS"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ZelResult result = Run(c.arguments);
+    EXPECT_EQ(result.output, c.output);
+    EXPECT_EQ(result.errors, "zel: the name " + c.shown + hint);
+    EXPECT_EQ(result.exitStatus, driverError);
+    EXPECT_EQ(Entries("C/WORK"), "A.OBJ\nB.OBJ\nDDDDDDDD.BA\nKEEP.TXT\nPROG.BAS\n");
   }
   ExpectKeptFiles();
 }
@@ -311,6 +353,47 @@ TEST_F(FaultInputsTest, AConfigurationThatCannotBeReadIsNoConfiguration) {
   EXPECT_EQ(result.exitStatus, driverError);
   chmod(dir_.Host("C/SUB/ZEL.CFG").c_str(), 0644);
   ExpectKeptFiles();
+}
+
+// The driver reads only plain files: a source, an include met by the date
+// check, ZEL.CFG or a listing that is a link to a host device (which would
+// be read for ever) is refused as a FIFO is, with the same message.
+TEST_F(FaultInputsTest, InputsThatAreNoPlainFilesAreRefusedAsFifosAre) {
+  struct Case {
+    const char* what;
+    const char* entry;  // made a FIFO, then a link to /dev/zero
+    bool faultyCompiler;
+    std::string output;
+    int status;
+  } cases[] = {
+      {"the source", "PROG.BAS", false, "\r\nCan't read : PROG.BAS\r\n", driverError},
+      {"an include of the date check", "DEFS.BI", false, "", 0},
+      {"the configuration", "ZEL.CFG", false, "", 0},
+      {"the listing", "PROG.LST", true, bcFailed + "Can't read : PROG.LST\r\n", driverError},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (bool fifo : {true, false}) {
+      SCOPED_TRACE(fifo ? "FIFO" : "link to /dev/zero");
+      if (c.faultyCompiler) UseFaultyCompiler();
+      dir_.WriteFile("C/WORK/PROG.BAS", "' $INCLUDE: 'DEFS.BI'\r\nPRINT 1\r\n");
+      dir_.WriteFile("C/WORK/DEFS.BI", "CONST A = 1\r\n");
+      remove(dir_.Host("C/WORK/PROG.OBJ").c_str());
+      if (!c.faultyCompiler) dir_.WriteFile("C/WORK/PROG.OBJ", "ZELOBJ PROG\n");  // newer than the source
+      ASSERT_TRUE(dir_.SetModificationTime("C/WORK/PROG.BAS", 1700000000));
+      ASSERT_TRUE(dir_.SetModificationTime("C/WORK/DEFS.BI", 1700000000));
+      std::string entry = dir_.Host("C/WORK/" + std::string(c.entry));
+      remove(entry.c_str());
+      ASSERT_EQ(fifo ? mkfifo(entry.c_str(), 0644) : symlink("/dev/zero", entry.c_str()), 0);
+      ZelResult result = Run({"PROG", "/C"});
+      // An include that cannot be read makes the source out of date.
+      std::string output = c.output.empty() && std::string(c.entry) == "DEFS.BI" ? CompiledOk("PROG") : c.output;
+      EXPECT_EQ(result.output, output);
+      EXPECT_EQ(result.exitStatus, c.status);
+      remove(entry.c_str());
+      dir_.CopyIn(ZEL_TOOLS_DIR "/standin_bc", "C/BIN/BC.EXE");
+    }
+  }
 }
 
 TEST_F(FaultInputsTest, AListingThatEndsInsideAnIncludedFile) {

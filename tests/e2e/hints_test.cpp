@@ -3,6 +3,7 @@
 // stays as it is.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <time.h>
 
 #include <string>
 #include <vector>
@@ -32,12 +33,15 @@ class HintsTest : public ::testing::Test {
     run.arguments = arguments;
     run.environment = {{"ZEL_DRIVES", "C=" + dir_.Root()}, {"PATH", dir_.Host("BIN")}, {"LIB", "C:\\LIBS"},
                        {"COMSPEC", ""}};
+    run.unset.push_back("ZEL_REPORT");
     for (const auto& setting : environment) {
+      bool replaced = false;
       for (auto& existing : run.environment) {
         if (existing.first == setting.first) existing.second = setting.second;
+        replaced = replaced || existing.first == setting.first;
       }
+      if (!replaced) run.environment.push_back(setting);
     }
-    run.unset.push_back("ZEL_REPORT");
     return RunZel(run);
   }
 
@@ -71,6 +75,19 @@ TEST_F(HintsTest, FileNotFound) {
       {{"src/app"}, "\r\nCan't find : SRC.BAS\r\n",
        "zel: \"/\" starts an option and \"\\\" separates directories: SRC/APP was read as SRC and the option "
        "/APP; to name a file in a directory, write 'SRC\\APP'\n"},
+      // A Linux user's reflex: the slash before the name stays in it.
+      {{"./MAIN.ASM"}, "\r\nCan't find : ./MAIN.ASM\r\n",
+       "zel: \"/\" starts an option and \"\\\" separates directories: ./MAIN.ASM names no file; write MAIN.ASM "
+       "or '.\\MAIN.ASM'\n"},
+      {{"../WORK/PROG"}, "\r\nCan't find : ..\r\n",
+       "zel: \"/\" starts an option and \"\\\" separates directories: ../WORK/PROG was read as .. and the "
+       "option /WORK/PROG; to name a file in a directory, write '..\\WORK\\PROG'\n"},
+      // The dot of ".." keeps .BAS away, as for any name with a dot.
+      {{"..\\WORK\\PROG"}, "\r\nCan't find : ..\\WORK\\PROG\r\n",
+       "zel: ..\\WORK\\PROG was looked for as it stands: a name with a dot in it (here in ..) gets no .BAS; "
+       "write '..\\WORK\\PROG.BAS'\n"},
+      {{".."}, "\r\nCan't find : ..\r\n",
+       "zel: .. is a directory (" + dir_.Root() + "), not a file: name a file in it, as ..\\PROG.BAS\n"},
       {{"NOTHERE"}, "\r\nCan't find : NOTHERE.BAS\r\n", ""},
   };
   for (const Case& c : cases) {
@@ -80,8 +97,52 @@ TEST_F(HintsTest, FileNotFound) {
     EXPECT_EQ(result.exitStatus, driverError);
     EXPECT_EQ(result.errors, c.hint);
   }
-  // Written with a backslash, the file is found.
+  // Written with a backslash, the file is found; so is the one the hints
+  // name.
   EXPECT_EQ(Run({"SRC\\APP", "/C"}).exitStatus, 0);
+  EXPECT_EQ(Run({"..\\WORK\\PROG.BAS", "/C"}).exitStatus, 0);
+}
+
+// An include that the date test cannot follow makes the source be built on
+// every run; a host file that DOS cannot name is the one reason the
+// compiler (a host program here) still finds it.
+TEST_F(HintsTest, IncludeNotFollowed) {
+  dir_.WriteFile("WORK/PROG.BAS", "' $INCLUDE: 'constants.bi'\r\nPRINT 1\r\n");
+  dir_.WriteFile("WORK/constants.bi", "CONST A = 1\r\n");
+  ZelResult first = Run({"PROG", "/C"});
+  EXPECT_EQ(first.exitStatus, 0);
+  EXPECT_EQ(first.errors, "");  // no object yet: built without looking at the includes
+  // Sources from an hour ago, the object from now: only the include can
+  // make it out of date.
+  long long now = time(nullptr);
+  ASSERT_TRUE(dir_.SetModificationTime("WORK/PROG.BAS", now - 3600));
+  ASSERT_TRUE(dir_.SetModificationTime("WORK/constants.bi", now - 3600));
+  ZelResult again = Run({"PROG", "/C"});
+  EXPECT_EQ(again.exitStatus, 0);
+  EXPECT_EQ(again.output, first.output);  // compiled again
+  EXPECT_EQ(again.errors, "zel: C:\\WORK\\PROG.BAS is built on every run: its include CONSTANTS.BI cannot be "
+                          "followed, since " + dir_.Host("WORK/constants.bi") +
+                          " is not in the DOS view: DOS names have at most 8 characters, a dot and 3 more; "
+                          "rename it (to CONSTANT.BI, say)\n");
+  // An include found nowhere is for the compiler to report: no hint.
+  dir_.WriteFile("WORK/PROG.BAS", "' $INCLUDE: 'NONE.BI'\r\nPRINT 1\r\n");
+  EXPECT_EQ(Run({"PROG", "/C"}).errors, "");
+}
+
+// A ZEL_REPORT that names no form is ignored, and said so once.
+TEST_F(HintsTest, UnknownReportForm) {
+  dir_.WriteFile("WORK/PROG.BAS", "BC-ERROR: Syntax error\r\n");
+  ZelResult plain = Run({"PROG", "/C"});
+  for (const char* value : {"1", "GNU2"}) {
+    SCOPED_TRACE(value);
+    ZelResult result = Run({"PROG", "/C"}, {{"ZEL_REPORT", value}});
+    EXPECT_EQ(result.output, plain.output);
+    EXPECT_EQ(result.exitStatus, plain.exitStatus);
+    EXPECT_EQ(result.errors, std::string("zel: ZEL_REPORT=") + value +
+                                 " is ignored: the one form known is gnu, which also writes each error on "
+                                 "standard error as FILE:LINE: error: MESSAGE, for editors\n");
+  }
+  EXPECT_EQ(Run({"PROG", "/C"}, {{"ZEL_REPORT", ""}}).errors, "");
 }
 
 TEST_F(HintsTest, CannotExecute) {
@@ -104,12 +165,20 @@ TEST_F(HintsTest, CannotExecute) {
        {{"ZEL_DRIVES", "C=" + dir_.Host("WORK")}, {"PATH", dir_.Host("OTHER") + ":" + dir_.Host("BIN")}},
        "zel: BC was looked for as BC.COM, BC.EXE and BC.BAT in C:\\, and PATH is empty; the host PATH "
        "directories " + dir_.Host("OTHER") + " " + dir_.Host("BIN") +
-           " lie outside the mapped drives; COMSPEC names no command interpreter to pass it to\n"},
+           " lie outside the mapped drives\n"},
       {"a directory DOS cannot name",
        {{"PATH", dir_.Host("BIN") + "/long_directory:" + dir_.Host("BATCH") + "/x"}},
        "zel: BC was looked for as BC.COM, BC.EXE and BC.BAT in C:\\WORK, then along PATH (C:\\BATCH\\X); the host "
        "PATH directories " + dir_.Host("BIN") + "/long_directory" +
-           " have names DOS cannot hold; COMSPEC names no command interpreter to pass it to\n"},
+           " have names DOS cannot hold\n"},
+      // The interpreter gets the names found nowhere: it counts only when
+      // COMSPEC names one.
+      {"COMSPEC names a missing interpreter",
+       {{"PATH", dir_.Host("OTHER") + "/x"}, {"COMSPEC", "C:\\NONE\\COMMAND.COM"}},
+       "zel: BC was looked for as BC.COM, BC.EXE and BC.BAT in C:\\WORK, then along PATH (C:\\OTHER\\X); the "
+       "command interpreter C:\\NONE\\COMMAND.COM, which gets the names found nowhere, could not be started\n"},
+      {"a PATH of only colons", {{"PATH", ":::"}},
+       "zel: BC was looked for as BC.COM, BC.EXE and BC.BAT in C:\\WORK, and PATH is empty\n"},
       {"not executable", {{"PATH", dir_.Host("NOEXEC")}},
        "zel: C:\\NOEXEC\\BC.EXE (" + dir_.Host("NOEXEC/BC.EXE") +
            ") could not be started: the host does not let it run (is it executable?)\n"},
@@ -128,8 +197,7 @@ TEST_F(HintsTest, CannotExecute) {
   EXPECT_EQ(run.exitStatus, driverError);
   EXPECT_EQ(run.output.substr(run.output.rfind("\r\n\r\n")), "\r\n\r\nCan't Execute : C:\\WORK\\PROG\r\n");
   EXPECT_EQ(run.errors,
-            "zel: C:\\WORK\\PROG was looked for as PROG.COM, PROG.EXE and PROG.BAT in C:\\WORK\\; COMSPEC names no "
-            "command interpreter to pass it to\n");
+            "zel: C:\\WORK\\PROG was looked for as PROG.COM, PROG.EXE and PROG.BAT in C:\\WORK\\\n");
 }
 
 }  // namespace

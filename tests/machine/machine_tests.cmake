@@ -62,6 +62,7 @@ if(TARGET zel_dos_tools)
     ${CMAKE_CURRENT_SOURCE_DIR}/machine/e2e/dosrun_test.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/machine/e2e/machine_faults_test.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/machine/e2e/machine_fixture.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/machine/e2e/standins_with_real_tools_test.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/e2e/zel_runner.cpp)
   if(WIN32)
     list(APPEND ZEL_MACHINE_E2E_TESTS
@@ -86,7 +87,8 @@ if(TARGET zel_dos_tools)
   target_compile_definitions(zel_machine_e2e_tests PRIVATE
     ZEL_BINARY="${ZEL_MACHINE_E2E_PROGRAM_PREFIX}$<TARGET_FILE:zel>"
     DOSRUN_BINARY="${ZEL_MACHINE_E2E_PROGRAM_PREFIX}$<TARGET_FILE:dosrun>"
-    ZEL_TOOLS_DIR="${CMAKE_BINARY_DIR}/tools" ZEL_DOS_TOOLS_DIR="${ZEL_DOS_DIR}/tools")
+    ZEL_TOOLS_DIR="${CMAKE_BINARY_DIR}/tools" ZEL_DOS_TOOLS_DIR="${ZEL_DOS_DIR}/tools"
+    ZEL_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
   add_dependencies(zel_machine_e2e_tests zel dosrun zel_dos_tools ${ZEL_TOOL_TARGETS})
   gtest_discover_tests(zel_machine_e2e_tests ${ZEL_DISCOVERY})
 endif()
@@ -103,7 +105,7 @@ if(TARGET zel_dos_tools)
       add_test(NAME machine_${mode}_${name}
         COMMAND bash ${CMAKE_SOURCE_DIR}/tests/dos/run_batch.sh ${batch} ${ZEL_DOS_DIR}
                 ${CMAKE_BINARY_DIR}/machine-runs/${mode}-${name} ${mode} ${CMAKE_BINARY_DIR})
-      set_tests_properties(machine_${mode}_${name} PROPERTIES LABELS machine TIMEOUT 120)
+      set_tests_properties(machine_${mode}_${name} PROPERTIES SKIP_RETURN_CODE 77 LABELS machine TIMEOUT 120)
     endforeach()
   endforeach()
 endif()
@@ -140,6 +142,46 @@ add_custom_command(OUTPUT ${ZEL_PROBE_OUT}/CONSOLE.IN
   DEPENDS ${ZEL_PROBE_DIR}/console.in
   VERBATIM)
 list(APPEND ZEL_PROBE_FILES ${ZEL_PROBE_OUT}/CONSOLE.IN)
+# Hostile programs (tests/machine/hostile/*.asm): each tries what no DOS
+# program may do to the host, and prints what its calls gave back; the
+# tests run them with dosrun and zel and look at the host afterwards.
+set(ZEL_HOSTILE_DIR ${CMAKE_CURRENT_SOURCE_DIR}/machine/hostile)
+set(ZEL_HOSTILE_OUT ${CMAKE_BINARY_DIR}/machine-hostile)
+set(ZEL_HOSTILE_FILES)
+foreach(program chain devnames fulldisk hostexec links longname seek4g settime waiter)
+  string(TOUPPER ${program} name)
+  set(file ${ZEL_HOSTILE_OUT}/${name}.COM)
+  add_custom_command(OUTPUT ${file}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${ZEL_HOSTILE_OUT}
+    COMMAND ${ZEL_NASM} -f bin -I ${ZEL_PROBE_DIR}/ -o ${file} ${ZEL_HOSTILE_DIR}/${program}.asm
+    DEPENDS ${ZEL_HOSTILE_DIR}/${program}.asm ${ZEL_PROBE_DIR}/probe.inc
+    COMMENT "DOS: assembling the hostile program ${program}"
+    VERBATIM)
+  list(APPEND ZEL_HOSTILE_FILES ${file})
+endforeach()
+# The long names need no host at all to look at: the same program is one
+# of the service probes, compared with DOSBox.
+add_custom_command(OUTPUT ${ZEL_PROBE_OUT}/LONGNAME.COM
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${ZEL_PROBE_OUT}
+  COMMAND ${CMAKE_COMMAND} -E copy ${ZEL_HOSTILE_OUT}/LONGNAME.COM ${ZEL_PROBE_OUT}/LONGNAME.COM
+  DEPENDS ${ZEL_HOSTILE_OUT}/LONGNAME.COM
+  VERBATIM)
+list(APPEND ZEL_PROBE_FILES ${ZEL_PROBE_OUT}/LONGNAME.COM)
+add_custom_target(zel_machine_hostile ALL DEPENDS ${ZEL_HOSTILE_FILES})
+add_executable(zel_machine_hostile_tests
+  ${CMAKE_CURRENT_SOURCE_DIR}/machine/e2e/hostile_programs_test.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/machine/e2e/machine_fixture.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/e2e/zel_runner.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/e2e/posix/zel_runner_host.cpp)
+target_include_directories(zel_machine_hostile_tests PRIVATE ${CMAKE_SOURCE_DIR}/src ${CMAKE_CURRENT_SOURCE_DIR})
+target_link_libraries(zel_machine_hostile_tests PRIVATE ${ZEL_GTEST_MAIN})
+target_compile_definitions(zel_machine_hostile_tests PRIVATE
+  ZEL_BINARY="$<TARGET_FILE:zel>" DOSRUN_BINARY="$<TARGET_FILE:dosrun>"
+  ZEL_TOOLS_DIR="${CMAKE_BINARY_DIR}/tools" ZEL_DOS_TOOLS_DIR="${ZEL_DOS_DIR}/tools"
+  ZEL_HOSTILE_DIR="${ZEL_HOSTILE_OUT}")
+add_dependencies(zel_machine_hostile_tests zel dosrun zel_machine_hostile ${ZEL_TOOL_TARGETS})
+gtest_discover_tests(zel_machine_hostile_tests ${ZEL_DISCOVERY})
+
 add_custom_target(zel_machine_probes ALL DEPENDS ${ZEL_PROBE_FILES})
 if(ZEL_DOSBOX)
   add_test(NAME machine_probes
@@ -147,3 +189,4 @@ if(ZEL_DOSBOX)
             ${CMAKE_BINARY_DIR}/machine-runs/probes ${CMAKE_BINARY_DIR})
   set_tests_properties(machine_probes PROPERTIES LABELS "machine;dos" TIMEOUT 120)
 endif()
+

@@ -9,8 +9,9 @@
 //   FAULTY_REMOVE_SOURCE=EXT  removes its own source, NAME.EXT
 //   FAULTY_TRAP=1             catches SIGINT, SIGQUIT, SIGTERM and SIGHUP,
 //                             and then ends with status 0
-//   FAULTY_READY=hostfile     creates that file, then, with FAULTY_WAIT=1,
-//                             waits for a signal
+//   FAULTY_READY=hostfile     creates that file (ending in "/": the file
+//                             NAME in that directory), then, with
+//                             FAULTY_WAIT=1, waits for a signal
 //   FAULTY_SIGNAL=number      ends itself with that signal
 // and ends with FAULTY_STATUS (2 when unset).
 #include <signal.h>
@@ -63,7 +64,9 @@ int main(int argc, char** argv) {
     sigemptyset(&stops);
     for (int number : {SIGINT, SIGQUIT, SIGTERM, SIGHUP}) sigaddset(&stops, number);
     sigprocmask(SIG_BLOCK, &stops, &before);
-    if (!standin::WriteFile(ready, "")) return 96;
+    std::string readyFile = ready;
+    if (!readyFile.empty() && readyFile.back() == '/') readyFile += name;
+    if (!standin::WriteFile(readyFile, "")) return 96;
     while (getenv("FAULTY_WAIT") != nullptr && !trapped) sigsuspend(&before);
     sigprocmask(SIG_SETMASK, &before, nullptr);
     if (trapped) return 0;

@@ -2,7 +2,8 @@
 // arguments) to the host file named by ZEL_RECORD, then ends as told by
 // ZEL_EXIT (an exit code, decimal or 0x hexadecimal) or ZEL_SIGNAL (a
 // signal number). With ZEL_SAY set, it also writes that text and a line
-// feed to standard output. On Windows it records its whole command line too;
+// feed to standard output; with ZEL_RECORD_SCRATCH set, it records its
+// TEMP and TMP. On Windows it records its whole command line too;
 // on POSIX hosts, with ZEL_RECORD_SIGNALS set, the signals of a terminal
 // and of a pipe that it was started to ignore.
 #include <signal.h>
@@ -25,6 +26,11 @@ int main(int argc, char** argv) {
       fprintf(out, "line=[%s]\n", GetCommandLineA());
 #endif
       fprintf(out, "cmdline=[%s]\n", cmdline ? cmdline : "(unset)");
+      if (getenv("ZEL_RECORD_SCRATCH") != nullptr) {
+        const char* temp = getenv("TEMP");
+        const char* tmp = getenv("TMP");
+        fprintf(out, "scratch=[%s] [%s]\n", temp ? temp : "(unset)", tmp ? tmp : "(unset)");
+      }
       fprintf(out, "argc=%d\n", argc - 1);
       for (int i = 1; i < argc; ++i) fprintf(out, "arg%d=[%s]\n", i, argv[i]);
 #ifndef _WIN32

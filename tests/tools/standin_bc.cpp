@@ -1,20 +1,22 @@
 // Stand-in BASIC compiler. Tail: SOURCE,OBJECT,LISTING,OPTIONS as the
 // driver gives it (an empty OBJECT field means SOURCE.OBJ). It lists the
-// source with its $INCLUDE files, and it finds errors of two kinds: a
-// statement whose parentheses do not balance ("Expected: )"), and a line
-// holding the marker BC-ERROR: followed by the message to give (for tests).
-// On success it writes the object file, which carries the program's PRINT
-// and END statements for the stand-in linker; on errors, and when the
+// source with its $INCLUDE files, and it finds these errors: a statement
+// whose parentheses do not balance ("Expected: )"), a line holding the
+// marker BC-ERROR: followed by the message to give (for tests), an $INCLUDE
+// file it cannot find, and a statement the object module cannot take (a
+// second SUB of a name, more than its segments hold). On success it writes the object file, an object module a DOS linker takes
+// (basic_object.h says what its code does); on errors, and when the
 // listing or the object cannot be written whole, it ends with
 // STANDIN_BC_STATUS (2 by default), and writes no object on errors. The
 // listing shows each source line after a 16-column header, each error
 // after the line it is about with a BEL before the message, messages longer
 // than a listing line going on in the next line from column 17, and a page
 // header (form feed, title, empty line) every STANDIN_PAGE_LINES lines (50
-// by default).
+// by default). STANDIN_SLOW makes it take its time (standin_support.h).
 #include <string>
 #include <vector>
 
+#include "basic_object.h"
 #include "standin_support.h"
 
 namespace {
@@ -155,23 +157,28 @@ class Listing {
   int linesOnPage_ = 0;
 };
 
-std::string ObjectRecord(const std::string& line) {
-  std::string trimmed = line.substr(std::min(line.size(), line.find_first_not_of(" \t")));
-  std::string upper = standin::Upper(trimmed);
-  if (upper.compare(0, 5, "PRINT") == 0) {
-    std::string rest = trimmed.substr(5);
-    size_t open = rest.find('"');
-    size_t close = open == std::string::npos ? open : rest.find('"', open + 1);
-    if (open != std::string::npos && close != std::string::npos) return "P " + rest.substr(open + 1, close - open - 1) + "\n";
-    if (standin::Upper(rest).find("COMMAND$") != std::string::npos) return "C\n";
-    return "P\n";
+// The module of the object file, as large as its segments can be.
+class ObjectModule {
+ public:
+  ObjectModule()
+      : statements_(0xFFFF), data_(0xFFF0), names_(0xFFFF),
+        module_({statements_.data(), 0xFFFF, data_.data(), 0xFFF0, names_.data(), 0xFFFF}) {}
+
+  // The error the statement of the line gives, or "".
+  std::string Add(const std::string& line) {
+    objects::Statement statement = objects::ParseStatement(standin::LineBytes(line), standin::LineLength(line));
+    const char* error = objects::AddError(module_.Add(statement));
+    return error != nullptr ? error : "";
   }
-  if (upper.compare(0, 3, "END") == 0 || upper.compare(0, 6, "SYSTEM") == 0) {
-    std::string code = trimmed.substr(upper[0] == 'E' ? 3 : 6);
-    return "E " + std::to_string(atoi(code.c_str())) + "\n";
-  }
-  return std::string();
-}
+
+  std::string Bytes(const std::string& name) { return standin::ObjectBytes(module_, name); }
+
+ private:
+  std::vector<objects::ModuleStatement> statements_;
+  std::vector<uint8_t> data_;
+  std::vector<uint8_t> names_;
+  objects::BasicModule module_;
+};
 
 // A file that could not be written whole fails the compile, so that no
 // cut object is ever taken for a good one.
@@ -189,6 +196,7 @@ int main(int argc, char** argv) {
   std::string objectField = Field(tail, 1);
   std::string object = WithExtension(objectField.empty() ? Field(tail, 0) : objectField, ".OBJ");
   std::string listingField = Field(tail, 2);
+  standin::SlowDownIfAsked(Field(tail, 0));
 
   standin::Say("Stand-in BASIC compiler (test tool of the Zelmor project)");
   std::string path = standin::FindInDirectory("", source);
@@ -202,20 +210,20 @@ int main(int argc, char** argv) {
   Listing listing(source, standin::StatusFrom("STANDIN_PAGE_LINES", 50));
   int errors = 0;
   int offset = 0x30;
-  std::string objectText = "ZELOBJ " + standin::Upper(source) + "\n";
+  ObjectModule module;
   for (size_t i = 0; i < listed.size(); ++i) {
     listing.Line(" " + Hex4(offset) + "   " + Hex4(static_cast<int>(i + 1)) + "    " + listed[i].text);
     offset += 6;
+    if (listed[i].error.empty()) listed[i].error = module.Add(listed[i].text);
     if (!listed[i].error.empty()) {
       listing.Error(listed[i].error);
       ++errors;
     }
-    objectText += ObjectRecord(listed[i].text);
   }
   std::string listingName = WithExtension(listingField, ".LST");
   if (!listingField.empty() && !standin::WriteFile(listingName, listing.Text())) return CannotWrite(listingName);
   standin::Say(std::to_string(errors) + " error(s) in " + standin::Upper(source));
   if (errors > 0) return standin::StatusFrom("STANDIN_BC_STATUS", 2);
-  if (!standin::WriteFile(object, objectText)) return CannotWrite(object);
+  if (!standin::WriteFile(object, module.Bytes(standin::Upper(source)))) return CannotWrite(object);
   return 0;
 }

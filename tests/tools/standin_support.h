@@ -127,7 +127,11 @@ inline bool WriteFile(const std::string& path, const std::string& bytes) {
   return close(fd) == 0 && ok;
 }
 
+// Reads a plain file whole; anything else (a FIFO, a link to /dev/zero)
+// could be read for ever, and is refused.
 inline bool ReadFile(const std::string& path, std::string& bytes) {
+  struct stat info;
+  if (stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return false;
   std::ifstream in(path, std::ios::binary);
   if (!in) return false;
   std::ostringstream text;
@@ -207,6 +211,41 @@ inline bool WriteProgram(const std::string& path, const std::string& records) {
   if (!WriteFile(path, image + records + Trailer(records.size()))) return false;
   chmod(path.c_str(), 0755);
   return true;
+}
+
+// The bytes of an object module (basic_object.h, assembler_object.h): its
+// length is asked first, then it is written.
+template <typename Module>
+std::string ObjectBytes(Module& module, const std::string& name) {
+  std::string bytes(module.Write(name.c_str(), nullptr, 0), '\0');
+  module.Write(name.c_str(), reinterpret_cast<uint8_t*>(&bytes[0]), static_cast<uint32_t>(bytes.size()));
+  return bytes;
+}
+
+// A line as the freestanding parts take it: its bytes, at most 64 KB.
+inline const uint8_t* LineBytes(const std::string& line) { return reinterpret_cast<const uint8_t*>(line.data()); }
+inline uint16_t LineLength(const std::string& line) {
+  return static_cast<uint16_t>(line.size() < 0xFFFF ? line.size() : 0xFFFF);
+}
+
+// Takes its time when the source's name part is one of the blank-separated
+// names of STANDIN_SLOW: STANDIN_SLOW_MS milliseconds (200 by default), so
+// that tests can have tools of later sources end before earlier ones.
+inline void SlowDownIfAsked(const std::string& namePart) {
+  const char* names = getenv("STANDIN_SLOW");
+  if (names == nullptr) return;
+  std::stringstream list(names);
+  std::string name;
+  bool listed = false;
+  while (list >> name) listed = listed || Upper(name) == Upper(namePart);
+  if (!listed) return;
+  const char* ms = getenv("STANDIN_SLOW_MS");
+  int milliseconds = ms != nullptr ? atoi(ms) : 200;
+#ifdef _WIN32
+  Sleep(static_cast<DWORD>(milliseconds));
+#else
+  usleep(static_cast<useconds_t>(milliseconds) * 1000);
+#endif
 }
 
 inline int StatusFrom(const char* variable, int fallback) {

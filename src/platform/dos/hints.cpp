@@ -5,7 +5,12 @@
 namespace zel {
 
 void HintFileNotFound(const NameText&, const LineText&) {}
-void HintSlashInFileName(const NameText&) {}
+void HintSlashInFileName(const NameText&, bool) {}
+void HintNoExtensionAdded(const NameText&) {}
+void HintNameTooLong(const NameText&) {}
 void HintCannotExecute(const NameText&, const DosName&, uint16_t) {}
+void HintIncludeNotFollowed(const NameText&, const NameText&) {}
+void HintUnknownReportForm(const LineText&) {}
+void HintHostPathNotInView(const LineText&) {}
 
 }  // namespace zel

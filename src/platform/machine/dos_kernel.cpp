@@ -6,6 +6,7 @@
 
 #include "platform/dos_services.h"
 #include "platform/file_handles.h"
+#include "platform/standard_error.h"
 #include "platform/machine/memory_layout.h"
 #include "platform/machine/services.h"
 
@@ -13,8 +14,6 @@ namespace zel {
 namespace machine {
 
 namespace {
-
-std::string messagePrefix = "zel";
 
 std::string Hex(uint16_t value) {
   char text[8];
@@ -33,8 +32,6 @@ uint32_t DefaultVector(uint8_t number) {
 }
 
 }  // namespace
-
-void SetMessagePrefix(const char* prefix) { messagePrefix = prefix; }
 
 DosKernel::DosKernel(Cpu& processor)
     : cpu(processor), memory(processor), arena(memory), errorOutput(StandardErrorHandle()) {}
@@ -74,6 +71,11 @@ DosName DosKernel::NameAt(uint32_t linear) const {
 void DosKernel::Interrupt(uint8_t number) {
   uint16_t cs = Get(Register::cs);
   uint16_t ip = Get(Register::ip);
+  if (cs == romSegment && ip == breakReturnStubOffset + 2) {
+    BreakHandlerReturned();
+    memory.Publish();
+    return;
+  }
   if (cs == romSegment && ip >= 2) {
     uint16_t at = static_cast<uint16_t>(ip - 2);
     // A handler that chained to a default vector: serve the call and let
@@ -183,7 +185,7 @@ bool DosKernel::BindHandle(uint8_t entry, uint16_t& handle) {
 }
 
 void DosKernel::Report(const std::string& reason) {
-  std::string line = messagePrefix + ": " + (processes_.empty() ? std::string("?") : Current().path) + " " +
+  std::string line = std::string(MessagePrefix()) + ": " + (processes_.empty() ? std::string("?") : Current().path) + " " +
                      reason + "\n";
   uint16_t written = 0;
   WriteHandle(errorOutput, reinterpret_cast<const uint8_t*>(line.data()), static_cast<uint16_t>(line.size()),
@@ -233,14 +235,120 @@ void DosKernel::ReportFault(const RunResult& result) {
 }
 
 void DosKernel::RequestBreak(bool byCtrlC) {
-  breakByCtrlC_ = byCtrlC;
+  if (byCtrlC) {
+    ctrlCs_ = ctrlCs_ + 1;
+  } else {
+    endRun_ = true;
+  }
   breakRequested_ = true;
   cpu.Stop();
+}
+
+void DosKernel::TakeSignals() {
+  breakRequested_ = false;
+  if (endRun_) {
+    while (!finished_) EndProgram(0, endedByError);
+    return;
+  }
+  sig_atomic_t count = ctrlCs_ - ctrlCsTaken_;
+  ctrlCsTaken_ += count;
+  if (count == 0 || processes_.empty()) return;
+  ctrlCSeen_ = true;
+  // DOS's own handler would end the program at its next check; here it
+  // ends at once, so that a program that never checks ends too.
+  if (count == 1 && HasOwnBreakHandler() && !breakCall_.active && !ctrlCPending_) {
+    ctrlCPending_ = true;
+    return;
+  }
+  EndProgram(0, endedByCtrlC);
+}
+
+bool DosKernel::HasOwnBreakHandler() const { return memory.DoubleWord(0x23 * 4) != DefaultVector(0x23); }
+
+bool DosKernel::ChecksBreak(uint8_t function) {
+  if (function == 0x06 || function == 0x07) return false;  // the direct console calls never do
+  if (breakChecking != 0 || (function >= 0x01 && function <= 0x0C)) return true;
+  if (function != 0x3F && function != 0x40) return false;
+  OpenFile* file = FileOf(Get(Register::bx));  // a handle on the console checks as the console calls do
+  return file != nullptr && (file->kind == FileKind::console || file->kind == FileKind::consoleErrors);
+}
+
+bool DosKernel::WaitForConsole(int32_t host, bool forWriting) {
+  for (;;) {
+    if (WaitForHandle(host, forWriting, breakRequested_)) return true;
+    size_t programs = processes_.size();
+    TakeSignals();
+    if (finished_ || processes_.size() != programs || (ctrlCPending_ && checkingCall_)) {
+      callGivenUp_ = true;
+      return false;
+    }
+  }
+}
+
+bool DosKernel::BreakBeforeCall(uint8_t function) {
+  checkingCall_ = ChecksBreak(function);
+  callGivenUp_ = false;
+  if (breakRequested_) {
+    size_t programs = processes_.size();
+    TakeSignals();
+    if (finished_ || processes_.size() != programs) return true;  // it ended
+  }
+  if (!ctrlCPending_ || !checkingCall_) return false;
+  CallBreakHandler();
+  return true;
+}
+
+void DosKernel::BreakAfterCall() {
+  if (callGivenUp_ && ctrlCPending_ && checkingCall_) CallBreakHandler();
+  callGivenUp_ = false;
+  checkingCall_ = false;
+}
+
+void DosKernel::CallBreakHandler() {
+  // As DOS calls it: with the registers of the call, on the caller's
+  // stack, and an INT's frame that leads to the break-return stub.
+  ctrlCPending_ = false;
+  uint16_t ss = Get(Register::ss);
+  uint16_t sp = Get(Register::sp);
+  uint16_t flags = Get(Register::flags);
+  breakCall_ = BreakCall{true, Get(Register::cs), static_cast<uint16_t>(Get(Register::ip) - 2), sp};
+  uint16_t frame = static_cast<uint16_t>(sp - 6);
+  memory.SetWord(Linear(ss, frame), breakReturnStubOffset);
+  memory.SetWord(Linear(ss, static_cast<uint16_t>(frame + 2)), romSegment);
+  memory.SetWord(Linear(ss, static_cast<uint16_t>(frame + 4)), flags);
+  memory.Publish();
+  uint32_t vector = memory.DoubleWord(0x23 * 4);
+  Set(Register::sp, frame);
+  Set(Register::flags, static_cast<uint16_t>(flags & ~0x0300));  // IF and TF off
+  Set(Register::cs, static_cast<uint16_t>(vector >> 16));
+  Set(Register::ip, static_cast<uint16_t>(vector));
+}
+
+void DosKernel::BreakHandlerReturned() {
+  BreakCall call = breakCall_;
+  breakCall_.active = false;
+  if (!call.active) return EndProgram(0, endedByCtrlC);  // reached otherwise: DOS's own handler
+  // IRET took the whole frame; RETF left the flags on the stack, and then
+  // its carry says whether the program is to end.
+  bool farReturn = Get(Register::sp) == static_cast<uint16_t>(call.sp - 2);
+  if (farReturn && (Get(Register::flags) & 0x0001) != 0) return EndProgram(0, endedByCtrlC);
+  if (farReturn) Set(Register::flags, memory.Word(Linear(Get(Register::ss), static_cast<uint16_t>(call.sp - 2))));
+  Set(Register::sp, call.sp);
+  Set(Register::cs, call.cs);
+  Set(Register::ip, call.ip);  // the interrupted call once more
+}
+
+void DosKernel::NoteFileSizeLimitMet() {
+  if (!processes_.empty()) Current().metFileSizeLimit = true;
 }
 
 void DosKernel::EndProgram(uint8_t code, uint8_t how) {
   if (processes_.empty()) return;
   Process ending = processes_.back();
+  if (ending.metFileSizeLimit) {
+    Report("wrote past the host's limit on file sizes (ulimit -f), so its end counts as abnormal");
+    if (how == endedNormally) how = endedByError;
+  }
   uint16_t psp = ending.psp;
   currentPsp = psp;
   uint16_t count = memory.Word(psp, 0x32);
@@ -260,6 +368,8 @@ void DosKernel::EndProgram(uint8_t code, uint8_t how) {
   }
   uint16_t completion = static_cast<uint16_t>(how << 8 | code);
   lastCompletion = completion;
+  ctrlCPending_ = false;
+  breakCall_.active = false;
   processes_.pop_back();
   memory.Publish();
   if (processes_.empty()) {

@@ -15,6 +15,7 @@
 #ifndef ZEL_PLATFORM_MACHINE_DOS_KERNEL_H
 #define ZEL_PLATFORM_MACHINE_DOS_KERNEL_H
 
+#include <signal.h>
 #include <stdint.h>
 
 #include <map>
@@ -58,6 +59,9 @@ struct Process {
   uint16_t resumeFlags;     // the parent's flags after its EXEC
   FarAddress parentDta;     // the parent's transfer area, given back at the end
   KeptRegisters parentRegisters;
+  // A write of the program met the host's limit on file sizes: a host
+  // program would have been ended by it, so this one's end is abnormal.
+  bool metFileSizeLimit = false;
 };
 
 // A search of find-first kept for find-next: the transfer area holds its
@@ -144,6 +148,8 @@ class DosKernel : public InterruptSink {
   void NotProvided(uint8_t interrupt);
   // Says why a program ends, "zel: C:\X.EXE " and the reason.
   void Report(const std::string& reason);
+  // A write of the running program failed at the host's file-size limit.
+  void NoteFileSizeLimitMet();
 
   // Starts a child of the running program (4B00h): 0, or the DOS error for
   // the caller. `block` is the EXEC parameter block.
@@ -157,36 +163,76 @@ class DosKernel : public InterruptSink {
   // driver's standard error (a fuzz target gives a file of its own).
   int32_t errorOutput;
 
-  // Ctrl-C (or a signal that ends a run): ends the running program, as
-  // DOS ends one at Ctrl-C (from the signal handler only the request is
-  // noted).
+  // --- Ctrl-C and the signals that end a run ----------------------------
+  // From the signal handler: Ctrl-C, or a signal that ends the run
+  // (SIGTERM, SIGHUP); it is only noted, and the processor stopped.
+  //
+  // A signal that ends the run ends every program of it. Ctrl-C ends the
+  // running program at once, wherever it is, unless the program has a
+  // Ctrl-C handler of its own (INT 23h): DOS calls that one at the next
+  // call that checks for Ctrl-C (the console functions; every function
+  // while BREAK is on), at once when the program waits in such a call, and
+  // when it returns with IRET (or RETF with the carry clear) the call is
+  // made again; RETF with the carry set ends the program. A second Ctrl-C
+  // before the handler was called ends the program.
   void RequestBreak(bool byCtrlC);
+  // Waits until the console's host handle can be read (or written) without
+  // waiting. False when the call is given up: the program ended, the run
+  // ends, or a Ctrl-C goes to the program's handler. The service then
+  // returns at once and changes nothing more.
+  bool WaitForConsole(int32_t host, bool forWriting);
+  // Around each INT 21h call: before it, a Ctrl-C waiting for a call that
+  // checks goes to the handler instead of the call (true: no call); after
+  // it, a Ctrl-C that made the call give up.
+  bool BreakBeforeCall(uint8_t function);
+  void BreakAfterCall();
+  // True when a Ctrl-C came during the run, whatever the program made of it.
+  bool CtrlCSeen() const { return ctrlCSeen_; }
 
  private:
   void SetFlag(uint16_t bit, bool on);
   void Serve(uint8_t number);
   void ResetMachine();
-  // Loads a program into fresh memory: its PSP, environment and image.
+  // Loads a program into fresh memory: its PSP, environment and image. A
+  // file that cannot be loaded leaves loadFault_ saying what is wrong.
   uint16_t Load(const DosName& path, const std::vector<uint8_t>& environment, const uint8_t* tail128,
                 const uint8_t* firstFcb, const uint8_t* secondFcb, uint16_t parentPsp, uint16_t& psp);
   void Finish(uint16_t completion);
   // Says why the processor stopped the running program.
   void ReportFault(const RunResult& result);
+  // What the signals noted since the last look ask for (RequestBreak).
+  void TakeSignals();
+  bool ChecksBreak(uint8_t function);
+  bool HasOwnBreakHandler() const;
+  // Calls the program's Ctrl-C handler for the INT 21h call under way, and
+  // takes its return (at the ROM's break-return stub).
+  void CallBreakHandler();
+  void BreakHandlerReturned();
 
   std::vector<Process> processes_;
   bool throughFrame_ = false;  // the call came through the ROM handler's frame
   bool finished_ = false;
-  volatile bool breakRequested_ = false;
-  volatile bool breakByCtrlC_ = false;
   uint16_t completion_ = 0;
+  std::string loadFault_;
+
+  volatile bool breakRequested_ = false;  // a signal came that is not taken yet
+  volatile bool endRun_ = false;          // SIGTERM or SIGHUP
+  volatile sig_atomic_t ctrlCs_ = 0;      // Ctrl-Cs of the run, counted by the handler
+  sig_atomic_t ctrlCsTaken_ = 0;
+  bool ctrlCSeen_ = false;
+  bool ctrlCPending_ = false;   // for the program's own handler, at its next check
+  bool checkingCall_ = false;   // the INT 21h call under way checks for Ctrl-C
+  bool callGivenUp_ = false;    // a wait of the call under way was given up
+  // The program's handler running for the call at cs:ip, whose stack was
+  // at sp.
+  struct BreakCall {
+    bool active;
+    uint16_t cs, ip, sp;
+  } breakCall_ = {false, 0, 0, 0};
 };
 
 // DOS's own text for an error code ("Insufficient memory" for 8).
 std::string DosErrorText(uint16_t error);
-
-// The prefix of the machine's messages: "zel", or the name of the command
-// that runs a single program.
-void SetMessagePrefix(const char* prefix);
 
 }  // namespace machine
 }  // namespace zel

@@ -248,6 +248,21 @@ TEST_F(DosKernelTest, WritesOutOfTheDrivesAndIntoFifosAreRefused) {
   EXPECT_EQ(Ax(), dosPathNotFound);
 }
 
+// A full disk takes what fits and no error, as DOS answers: AX below CX,
+// the carry clear. /dev/full stands for a disk that takes nothing.
+TEST_F(DosKernelTest, AFullDiskWritesWhatFitsWithNoError) {
+  OpenFile full;
+  full.kind = FileKind::file;
+  full.host = open("/dev/full", O_WRONLY);
+  ASSERT_GE(full.host, 0);
+  full.mode = accessWrite;
+  uint16_t handle = 0;
+  ASSERT_TRUE(dos.BindHandle(dos.files.Add(full), handle));
+  Call({0x4000, handle, 10, Put("0123456789")});
+  EXPECT_FALSE(Failed());
+  EXPECT_EQ(Ax(), 0);
+}
+
 TEST_F(DosKernelTest, FindFirstAndNextGoThroughTheTransferArea) {
   box.WriteFile("WORK/B.BAS", "12345");
   box.WriteFile("WORK/a.bas", "1");

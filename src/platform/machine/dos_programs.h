@@ -33,8 +33,11 @@ bool IsHostProgram(const DosName& path);
 // before when it returns, as after a host child.
 uint16_t RunDosProgram(const DosName& path, const LineText& tail, uint16_t& completion);
 
-// The name the machine's messages on standard error begin with ("zel").
-void SetDosMessagePrefix(const char* prefix);
+// Makes the machine now, unless it is made already: a child forked from
+// the driver to run DOS programs beside others then finds it ready, at no
+// cost of its own. Nothing is said when it cannot be made: the program's
+// start says so.
+void PrepareDosMachine();
 
 // The instructions the machine's processor has run in this process (for
 // the benchmark).

@@ -22,6 +22,8 @@ void InstallRom(GuestMemory& memory) {
   memory.SetByte(rom + retfStubOffset, 0xCB);
   uint8_t call5[3] = {0xCD, 0x21, 0xCB};
   memory.Write(rom + call5StubOffset, call5, sizeof call5);
+  uint8_t breakReturn[2] = {0xCD, 0x23};  // the kernel takes it by its address
+  memory.Write(rom + breakReturnStubOffset, breakReturn, sizeof breakReturn);
   const char date[] = "01/01/92";
   memory.Write(Linear(romSegment, 0xFFF5), date, 8);
   memory.SetByte(Linear(romSegment, 0xFFFE), 0xFC);  // an AT

@@ -25,6 +25,8 @@ struct ProgramImage {
   uint16_t maxExtra = 0;
   uint16_t ss = 0, sp = 0, cs = 0, ip = 0;  // segments from the start of the image
   std::vector<Relocation> relocations;
+  // What is wrong with a file that ReadProgramImage refuses, for people.
+  const char* fault = "";
 
   // Paragraphs the image takes.
   uint32_t ImageParagraphs() const { return static_cast<uint32_t>((imageSize + 15) / 16); }

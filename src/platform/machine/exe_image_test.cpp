@@ -134,35 +134,39 @@ TEST(ExeImageTest, RefusesHeadersThatCannotBeLoaded) {
   struct Case {
     const char* what;
     Exe exe;
+    std::string fault = "";  // what the refusal says
   };
   std::vector<Case> cases;
   Exe base;
-  cases.push_back({"cut inside the header", base});
+  cases.push_back({"cut inside the header", base, "the file ends inside its .EXE header"});
   cases.back().exe.cutTo = 20;
-  cases.push_back({"header larger than the file", base});
+  cases.push_back({"header larger than the file", base, "its .EXE header puts the image outside the file"});
   cases.back().exe.cutTo = 30;
   cases.back().exe.imageBytes = 0;
   cases.back().exe.headerParagraphs = 4;
-  cases.push_back({"relocation table past the file", base});
+  cases.push_back({"relocation table past the file", base, "its relocation table lies outside the file"});
   cases.back().exe.relocations.assign(10, Relocation{0, 0});
   cases.back().exe.headerParagraphs = 2;
   cases.back().exe.cutTo = 40;
-  cases.push_back({"relocation past the image", base});
+  cases.push_back({"relocation past the image", base, "a relocation points past the image"});
   cases.back().exe.relocations = {{99, 0}};
-  cases.push_back({"relocation past the image by its segment", base});
+  cases.push_back({"relocation past the image by its segment", base, "a relocation points past the image"});
   cases.back().exe.relocations = {{0, 7}};
-  cases.push_back({"entry past the image", base});
+  cases.push_back({"entry past the image", base, "its entry point lies past the image"});
   cases.back().exe.cs = 0x10;
-  cases.push_back({"header paragraphs shorter than the header", base});
+  cases.push_back({"header paragraphs shorter than the header", base,
+                   "its .EXE header puts the image outside the file"});
   cases.back().exe.headerParagraphs = 1;
   for (const Case& c : cases) {
     ProgramImage image;
     EXPECT_EQ(Read(c.exe.Bytes(), image), dosBadFormat) << c.what;
+    EXPECT_EQ(std::string(image.fault), c.fault) << c.what;
   }
   std::vector<uint8_t> noPages = base.Bytes();
   noPages[4] = noPages[5] = 0;
   ProgramImage image;
   EXPECT_EQ(Read(noPages, image), dosBadFormat) << "no pages";
+  EXPECT_EQ(std::string(image.fault), "its .EXE header counts no pages");
 }
 
 }  // namespace

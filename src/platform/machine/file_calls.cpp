@@ -53,6 +53,12 @@ bool DeviceOfName(const DosName& name, FileKind& kind, std::string& device) {
   return named && DirectoryExists(name, static_cast<uint16_t>(start - 1));
 }
 
+// A file written or cut by a program: no host program any more.
+void MarkWritten(OpenFile& file) {
+  if (!file.written) ClearExecuteBits(file.host);
+  file.written = true;
+}
+
 // Binds a new entry to a free handle: the handle in AX, or error 4.
 void GiveHandle(DosKernel& dos, const OpenFile& file) {
   uint8_t entry = dos.files.Add(file);
@@ -143,6 +149,7 @@ void TemporaryCall(DosKernel& dos) {
     char base[9];
     snprintf(base, sizeof base, "%08X", (seed + ++counter * 40503u) & 0xFFFFFFFFu);
     std::string path = directory + base;
+    if (path.size() > maxDosPath) return dos.Fail(dosPathNotFound);  // never a name cut from it
     OpenFile file;
     uint16_t error = Create(DosName(path.c_str()), static_cast<uint8_t>(dos.Get(Register::cx)), true, file);
     if (error == dosFileExists) continue;
@@ -200,6 +207,7 @@ void ReadCall(DosKernel& dos) {
   std::vector<uint8_t> bytes(count);
   uint16_t got = 0;
   uint16_t error = ReadThroughHandle(dos, dos.Get(Register::bx), bytes.data(), count, got);
+  if (error == callGivenUp) return;
   if (error != dosOk) return dos.Fail(error);
   dos.memory.Write(dos.At(Register::ds, Register::dx), bytes.data(), got);
   dos.Set(Register::ax, got);
@@ -216,7 +224,7 @@ void WriteCall(DosKernel& dos) {
     if (file->kind == FileKind::file) {
       uint16_t error = TruncateHandle(file->host);
       if (error != dosOk) return dos.Fail(error);
-      file->written = true;
+      MarkWritten(*file);
     }
     dos.Set(Register::ax, 0);
     return dos.Succeed();
@@ -225,6 +233,7 @@ void WriteCall(DosKernel& dos) {
   dos.memory.Read(dos.At(Register::ds, Register::dx), bytes.data(), count);
   uint16_t written = 0;
   uint16_t error = WriteThroughHandle(dos, handle, bytes.data(), count, written);
+  if (error == callGivenUp) return;
   if (error != dosOk) return dos.Fail(error);
   dos.Set(Register::ax, written);
   dos.Succeed();
@@ -360,6 +369,9 @@ void TimeCall(DosKernel& dos) {
     return dos.Succeed();
   }
   uint32_t stamp = static_cast<uint32_t>(dos.Get(Register::dx)) << 16 | dos.Get(Register::cx);
+  // Setting the time changes the file: only through a handle open for
+  // writing, which only a file inside the drives gets.
+  if ((file->mode & 0x07) == accessRead) return dos.Fail(dosAccessDenied);
   if (file->kind == FileKind::file) {
     uint16_t error = SetHandleStamp(file->host, stamp);
     if (error != dosOk) return dos.Fail(error);
@@ -411,7 +423,9 @@ uint16_t ReadThroughHandle(DosKernel& dos, uint16_t handle, uint8_t* bytes, uint
     case FileKind::null:
       return dosOk;
     case FileKind::console: case FileKind::consoleErrors:
-      return count == 0 ? dosOk : ReadHandle(StandardInputHandle(), bytes, count, got);
+      if (count == 0) return dosOk;
+      if (!dos.WaitForConsole(StandardInputHandle(), false)) return callGivenUp;
+      return ReadHandle(StandardInputHandle(), bytes, count, got);
     case FileKind::file:
       break;
   }
@@ -438,15 +452,27 @@ uint16_t WriteThroughHandle(DosKernel& dos, uint16_t handle, const uint8_t* byte
       return dosOk;
     case FileKind::console: host = StandardOutputHandle(); break;
     case FileKind::consoleErrors: host = dos.errorOutput; break;
-    case FileKind::file: host = file->host; file->written = true; break;
+    case FileKind::file: {
+      host = file->host;
+      MarkWritten(*file);
+      // No file grows past the largest DOS has: as on a full disk, what
+      // fits is written.
+      uint32_t room = RoomBelowLargestFile(host);
+      if (room < count) count = static_cast<uint16_t>(room);
+      break;
+    }
   }
   while (written < count) {
+    if (file->IsDevice() && !dos.WaitForConsole(host, true)) return callGivenUp;
     uint16_t part = 0;
     uint16_t error = WriteHandle(host, bytes + written, static_cast<uint16_t>(count - written), part);
+    // The disk is full (or the host's file-size limit met): what fitted is
+    // written, with no error, as on DOS.
+    if (error == dosDiskFull || (error == dosOk && part == 0)) break;
     if (error != dosOk) return written > 0 ? dosOk : error;
-    if (part == 0) break;  // the disk is full: fewer bytes, no error, as on DOS
     written = static_cast<uint16_t>(written + part);
   }
+  if (file->kind == FileKind::file && TakeFileSizeLimitMet()) dos.NoteFileSizeLimitMet();
   return dosOk;
 }
 

@@ -1,5 +1,6 @@
 // INT 21h: the function of AH, or the end of the program when the machine
 // does not have it.
+#include "platform/dos_services.h"
 #include "platform/machine/services.h"
 
 namespace zel {
@@ -40,13 +41,39 @@ struct Table {
   }
 };
 
+// A name DOS is given is at most 79 bytes up to its zero byte; a longer
+// one is no name at all ("path not found"), never the name its first 79
+// bytes make. Each function that takes a name has it at DS:DX, but 60h and
+// 6Ch at DS:SI; 56h's new name is at ES:DI.
+bool NameFits(const DosKernel& dos, Register segment, Register offset) {
+  return dos.memory.Text(dos.At(segment, offset), maxDosPath + 1).size() <= maxDosPath;
+}
+
+bool NamesFit(const DosKernel& dos, uint8_t function) {
+  switch (function) {
+    case 0x39: case 0x3A: case 0x3B: case 0x3C: case 0x3D: case 0x41: case 0x43: case 0x4B: case 0x4E:
+    case 0x5A: case 0x5B:
+      return NameFits(dos, Register::ds, Register::dx);
+    case 0x56:
+      return NameFits(dos, Register::ds, Register::dx) && NameFits(dos, Register::es, Register::di);
+    case 0x60: case 0x6C:
+      return NameFits(dos, Register::ds, Register::si);
+    default:
+      return true;
+  }
+}
+
 }  // namespace
 
 void DosCall(DosKernel& dos) {
   static const Table table;
-  Service service = table.services[dos.Ah()];
+  uint8_t function = dos.Ah();
+  Service service = table.services[function];
   if (service == nullptr) return dos.NotProvided(0x21);
+  if (!NamesFit(dos, function)) return dos.Fail(dosPathNotFound);
+  if (dos.BreakBeforeCall(function)) return;
   service(dos);
+  dos.BreakAfterCall();
 }
 
 }  // namespace machine

@@ -1,7 +1,8 @@
 // The machine as the backends start it: one processor and one DOS for the
 // whole run of the driver, made when the first DOS program starts (a run
 // of host tools pays nothing for it) and used again for every program
-// after it.
+// after it. DOS programs that run beside one another on POSIX each run in
+// a child forked from the driver, with its own copy of the machine.
 #include <memory>
 #include <string>
 
@@ -11,6 +12,7 @@
 #include "platform/machine/dos_kernel.h"
 #include "platform/machine/dos_programs.h"
 #include "platform/program_services.h"
+#include "platform/standard_error.h"
 
 namespace zel {
 
@@ -22,7 +24,6 @@ struct Machine {
 };
 Machine* theMachine = nullptr;
 machine::DosKernel* running = nullptr;
-std::string prefix = "zel";
 
 void OnBreak(bool byCtrlC) {
   if (running != nullptr) running->RequestBreak(byCtrlC);
@@ -73,16 +74,26 @@ class KeptDirectories {
   DosName kept_[26];
 };
 
+bool MakeMachine(std::string& error) {
+  if (theMachine != nullptr) return true;
+  std::unique_ptr<machine::Cpu> cpu = machine::MakeCpu(error);
+  if (cpu == nullptr) return false;
+  theMachine = new Machine();
+  theMachine->dos.reset(new machine::DosKernel(*cpu));
+  theMachine->cpu = std::move(cpu);
+  return true;
+}
+
 void Say(const std::string& text) {
-  std::string line = prefix + ": " + text + "\n";
+  std::string line = std::string(MessagePrefix()) + ": " + text + "\n";
   WriteStandardError(line.data(), static_cast<uint16_t>(line.size()));
 }
 
 }  // namespace
 
-void SetDosMessagePrefix(const char* name) {
-  prefix = name;
-  machine::SetMessagePrefix(name);
+void PrepareDosMachine() {
+  std::string error;
+  MakeMachine(error);  // a machine that cannot be made says so when a program starts
 }
 
 uint16_t RunDosProgram(const DosName& path, const LineText& tail, uint16_t& completion) {
@@ -90,23 +101,23 @@ uint16_t RunDosProgram(const DosName& path, const LineText& tail, uint16_t& comp
   std::string fullPath(full.Text(), full.Length());
   completion = 0;
   if (running != nullptr) return dosNotEnoughMemory;  // the machine runs one program tree at a time
-  if (theMachine == nullptr) {
-    std::string error;
-    std::unique_ptr<machine::Cpu> cpu = machine::MakeCpu(error);
-    if (cpu == nullptr) {
-      Say(fullPath + " is a DOS program, and " + error);
-      completion = static_cast<uint16_t>(machine::endedByError << 8);
-      return dosOk;
-    }
-    theMachine = new Machine();
-    theMachine->dos.reset(new machine::DosKernel(*cpu));
-    theMachine->cpu = std::move(cpu);
+  std::string why;
+  if (!MakeMachine(why)) {
+    Say(fullPath + " is a DOS program, and " + why);
+    completion = static_cast<uint16_t>(machine::endedByError << 8);
+    return dosOk;
   }
   FlushStandardOutput();  // the driver's lines stand before the program's
   KeptDirectories directories;
   BreakWatch breaks(*theMachine->dos);
   std::string text(tail.Text(), tail.Length() > 126 ? 126 : tail.Length());
-  return theMachine->dos->RunProgram(fullPath, text, completion);
+  uint16_t error = theMachine->dos->RunProgram(fullPath, text, completion);
+  // As after a host child: a run that Ctrl-C reached does not go on, even
+  // when the program kept the Ctrl-C to itself and ended well.
+  if (error == dosOk && completion == 0 && theMachine->dos->CtrlCSeen()) {
+    completion = static_cast<uint16_t>(machine::endedByCtrlC << 8);
+  }
+  return error;
 }
 
 uint64_t DosInstructionsRun() { return theMachine == nullptr ? 0 : theMachine->cpu->InstructionsRun(); }

@@ -122,6 +122,9 @@ uint16_t MemoryArena::Resize(uint16_t segment, uint16_t paragraphs, uint16_t& la
   uint16_t header = static_cast<uint16_t>(segment - 1);
   largest = 0;
   if (!IsHeader(header)) return dosInvalidBlock;
+  // The walk to the free blocks after it ends only on a chain that leads
+  // to its top: one that loops is destroyed, as DOS finds it.
+  if (!Intact()) return dosArenaTrashed;
   uint16_t owner = memory_.Word(header, 1);
   Join(header);  // only joins when the block itself is free
   uint8_t kind = memory_.Byte(header, 0);

@@ -118,6 +118,22 @@ TEST_F(MemoryArenaTest, FreesTheBlocksOfAnOwnerAndKnowsABrokenChain) {
   EXPECT_EQ(arena.Free(first + 0x102), dosInvalidBlock);
 }
 
+// A free block whose size leads back to its own header (the sum wraps at
+// 64 KB paragraphs): resizing the block before it must not walk for ever.
+TEST_F(MemoryArenaTest, AChainThatLoopsIsDestroyedForEveryWalk) {
+  uint16_t a = Allocate(0x100);
+  uint16_t next = static_cast<uint16_t>(a + 0x100);
+  memory.SetByte(next, 0, 'M');
+  memory.SetWord(next, 3, 0xFFFF);
+  EXPECT_FALSE(arena.Intact());
+  uint16_t largest = 0;
+  EXPECT_EQ(arena.Resize(a, 0x200, largest), dosArenaTrashed);
+  EXPECT_EQ(arena.Resize(a, 0x80, largest), dosArenaTrashed);
+  EXPECT_EQ(Allocate(0x10), 0);
+  EXPECT_EQ(lastError, dosArenaTrashed);
+  arena.FreeOwnedBy(0x0500);  // bounded: returns
+}
+
 }  // namespace
 }  // namespace machine
 }  // namespace zel

@@ -39,6 +39,7 @@ inline uint16_t VectorStubOffset(uint8_t number) { return static_cast<uint16_t>(
 constexpr uint16_t vectorStubsEnd = 0x0400;
 constexpr uint16_t retfStubOffset = 0x0400;  // the upper-casing routine of the country data
 constexpr uint16_t call5StubOffset = 0x0410;  // where the far call at PSP:0005 leads
+constexpr uint16_t breakReturnStubOffset = 0x0420;  // where a program's Ctrl-C handler returns to
 
 }  // namespace machine
 }  // namespace zel

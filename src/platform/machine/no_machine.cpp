@@ -6,20 +6,15 @@
 #include "platform/dos_services.h"
 #include "platform/file_handles.h"
 #include "platform/machine/dos_programs.h"
+#include "platform/standard_error.h"
 
 namespace zel {
 
-namespace {
-
-std::string prefix = "zel";
-
-}  // namespace
-
-void SetDosMessagePrefix(const char* name) { prefix = name; }
+void PrepareDosMachine() {}
 
 uint16_t RunDosProgram(const DosName& path, const LineText&, uint16_t& completion) {
   DosName full = ExpandPath(path);
-  std::string line = prefix + ": " + std::string(full.Text(), full.Length()) +
+  std::string line = std::string(MessagePrefix()) + ": " + std::string(full.Text(), full.Length()) +
                      " is a DOS program, and this build has no DOS machine to run it\n";
   WriteStandardError(line.data(), static_cast<uint16_t>(line.size()));
   completion = 0x0200;  // ended abnormally: the driver fails the run with status 16

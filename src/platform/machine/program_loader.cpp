@@ -82,11 +82,15 @@ uint16_t ReadProgramFile(const DosName& path, std::vector<uint8_t>& bytes) {
 uint16_t DosKernel::Load(const DosName& path, const std::vector<uint8_t>& environment, const uint8_t* tail128,
                          const uint8_t* firstFcb, const uint8_t* secondFcb, uint16_t parentPsp, uint16_t& psp) {
   std::vector<uint8_t> file;
+  loadFault_.clear();
   uint16_t error = ReadProgramFile(path, file);
   if (error != dosOk) return error;
   ProgramImage image;
   error = ReadProgramImage(file.data(), file.size(), image);
-  if (error != dosOk) return error;
+  if (error != dosOk) {
+    loadFault_ = image.fault;
+    return error;
+  }
 
   uint16_t largest = 0;
   uint16_t environmentSegment =
@@ -110,6 +114,8 @@ uint16_t DosKernel::Load(const DosName& path, const std::vector<uint8_t>& enviro
   }
   if (segment == 0) {
     arena.Free(environmentSegment);
+    loadFault_ = "it needs " + std::to_string((need * 16 + 1023) / 1024) + " KB, and " +
+                 std::to_string((static_cast<uint32_t>(largest) * 16) / 1024) + " KB are free";
     return error == dosOk ? dosNotEnoughMemory : error;
   }
   psp = segment;
@@ -250,6 +256,14 @@ void DosKernel::ResetMachine() {
   switchCharacter = '/';
   finished_ = false;
   breakRequested_ = false;
+  endRun_ = false;
+  ctrlCs_ = 0;
+  ctrlCsTaken_ = 0;
+  ctrlCSeen_ = false;
+  ctrlCPending_ = false;
+  checkingCall_ = false;
+  callGivenUp_ = false;
+  breakCall_.active = false;
   memory.Publish();
 }
 
@@ -260,14 +274,10 @@ uint16_t DosKernel::RunProgram(const std::string& path, const std::string& tail,
     RunResult result = cpu.Run(*this);
     if (finished_) break;
     if (breakRequested_) {
-      breakRequested_ = false;
-      // Ctrl-C ends the program it reaches, as on DOS; a signal that ends
-      // the run ends every program of it.
-      do {
-        EndProgram(0, breakByCtrlC_ ? endedByCtrlC : endedByError);
-      } while (!breakByCtrlC_ && !finished_);
+      TakeSignals();
       continue;
     }
+    if (result.end == RunEnd::stopped) continue;  // a signal that a service took stopped it
     ReportFault(result);
     EndProgram(0, endedByError);
   }
@@ -303,7 +313,8 @@ uint16_t DosKernel::Start(const std::string& path, const std::string& tail) {
     // file itself is worth saying.
     if (error == dosBadFormat || error == dosNotEnoughMemory || error == dosArenaTrashed) {
       processes_.push_back(Process{0, path, 0, dta, KeptRegisters{}});
-      Report(std::string("cannot be loaded: ") + DosErrorText(error));
+      Report(std::string("cannot be loaded: ") + DosErrorText(error) +
+             (loadFault_.empty() ? std::string() : " (" + loadFault_ + ")"));
       processes_.clear();
     }
     return error;
@@ -322,8 +333,16 @@ uint16_t DosKernel::StartChild(const DosName& path, uint32_t block) {
   uint8_t tail128[128];
   memory.Read(tailAddress.Linear(), tail128, 128);
   if (IsHostProgram(path)) {
-    // A host program: started by the platform as the driver starts one,
-    // with the tail's text up to its CR.
+    // A host program runs with the user's rights, out of reach of the DOS
+    // view: a DOS program starts only those the user let it start.
+    if (!DosProgramsMayStart(path)) {
+      DosName full = ExpandPath(path);
+      Report("cannot start " + std::string(full.Text(), full.Length()) +
+             ": it is a host program, and DOS programs start only those in the directories of ZEL_HOST_EXEC");
+      return dosAccessDenied;
+    }
+    // Started by the platform as the driver starts one, with the tail's
+    // text up to its CR.
     LineText text;
     for (uint8_t i = 0; i < tail128[0] && i < 126 && tail128[1 + i] != '\r'; ++i) text.AppendByte(tail128[1 + i]);
     ExecuteProgram(path, text);

@@ -39,8 +39,13 @@ void CountryFunction(DosKernel& dos);
 // the name holds wildcards, FFh for a drive that does not exist.
 uint8_t ParseIntoFcb(GuestMemory& memory, uint32_t& text, uint32_t fcb, uint8_t flags);
 
+// What ReadThroughHandle and WriteThroughHandle give for a call given up
+// while it waited for the console (DosKernel::WaitForConsole): no DOS
+// error, the service returns at once.
+constexpr uint16_t callGivenUp = 0xFFFF;
+
 // Reads or writes through a handle of the current program as 3Fh and 40h
-// do (devices included); 0 or a DOS error code.
+// do (devices included); 0, a DOS error code or callGivenUp.
 uint16_t ReadThroughHandle(DosKernel& dos, uint16_t handle, uint8_t* bytes, uint16_t count, uint16_t& got);
 uint16_t WriteThroughHandle(DosKernel& dos, uint16_t handle, const uint8_t* bytes, uint16_t count,
                             uint16_t& written);

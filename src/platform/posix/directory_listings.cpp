@@ -559,6 +559,22 @@ void ForgetListings() {
   programRan = false;
 }
 
+void ForgetListingsInForkedChild() {
+  // The notification queue is the parent's too: a read here would take its
+  // notifications away, and a watch removed here would be removed for it.
+  for (Listing& listing : listings) {
+    if (listing.fd >= 0) close(listing.fd);
+  }
+  listings.clear();
+  nextListing = 0;
+  readings.clear();
+  programRan = false;
+#if defined(__linux__)
+  if (notifyFd >= 0) close(notifyFd);
+  notifyFd = -2;
+#endif
+}
+
 void NoteProgramRun() {
   ForgetChangingListings();
   programRan = true;

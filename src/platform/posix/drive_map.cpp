@@ -87,6 +87,15 @@ bool MapDrive(uint8_t letter, const std::string& hostDir, std::string& error) {
   std::string tidy = TidyHostPath(hostDir);
   if (!IsDirectory(tidy)) {
     error = "ZEL_DRIVES: " + hostDir + " is not a directory";
+    // "C=/a:D=/b": the separator of host lists, where the map wants ";".
+    size_t colon = hostDir.find(':');
+    if (colon != std::string::npos && hostDir.size() > colon + 2 && hostDir[colon + 2] == '=') {
+      std::string mended = hostDir;
+      for (size_t at = colon; at != std::string::npos; at = mended.find(':', at + 1)) {
+        if (mended.size() > at + 2 && mended[at + 2] == '=') mended[at] = ';';
+      }
+      error += "; drives are separated by \";\": " + std::string(1, static_cast<char>(letter)) + "=" + mended;
+    }
     return false;
   }
   Drive& drive = DriveOf(letter);
@@ -169,6 +178,63 @@ void GuardStandardStreams() {
   }
 }
 
+// The drives of the view, as "C: is /srv/dos, D: is /mnt/src".
+std::string DrivesText() {
+  std::string text;
+  for (uint8_t letter = 'A'; letter <= 'Z'; ++letter) {
+    const Drive& drive = DriveOf(letter);
+    if (!drive.mapped) continue;
+    text += (text.empty() ? "" : ", ") + std::string(1, static_cast<char>(letter)) + ": is " +
+            (drive.root.empty() ? std::string("/") : drive.root);
+  }
+  return text;
+}
+
+}  // namespace
+
+std::string WhyNotInView(const std::string& hostPath) {
+  std::string tidy = TidyHostPath(hostPath);
+  uint8_t letter = 0;
+  std::string rest;
+  if (!FindDrive(tidy, letter, rest) && !FindDrive(RealPath(tidy), letter, rest)) {
+    return "lies on none of the drives that ZEL_DRIVES maps (" + DrivesText() + ")";
+  }
+  std::vector<std::string> parts = SplitAt(rest, '/');
+  while (!parts.empty() && parts.back().empty()) parts.pop_back();
+  for (size_t i = 0; i < parts.size(); ++i) {
+    const std::string& part = parts[i];
+    if (part.empty() || IsDosName(part)) continue;
+    std::string text = "has no DOS name: \"" + part +
+                       "\" is no 8.3 name (DOS names have at most 8 characters, a dot and 3 more)";
+    std::string shortened = ShortenedDosName(UpperDos(part));
+    if (i + 1 == parts.size() && IsDosName(shortened)) text += "; rename it (to " + shortened + ", say)";
+    return text;
+  }
+  std::string dos;
+  if (DosFormOfHost(tidy, dos) && dos.size() > maxDosPath) {
+    return "is " + dos + " to DOS, longer than the " + std::to_string(maxDosPath) + " bytes DOS allows";
+  }
+  return "has no DOS name of its own: " + dos + " names another entry";
+}
+
+namespace {
+
+// Why the DOS view has no current directory for the host working
+// directory; "" when it has one.
+std::string WorkingDirectoryError(const std::string& cwd, const std::string& hostCwd) {
+  std::string dos;
+  // Deeper, no file in it could be named: its directory part would pass
+  // DOS's limit.
+  if (DosFormOfHost(hostCwd, dos) && dos.size() >= maxDosDirectoryPart) {
+    return "The working directory " + cwd + " is " + dos + " to DOS, longer than the " +
+           std::to_string(maxDosDirectoryPart - 1) + " bytes DOS allows (see ZEL_DRIVES)";
+  }
+  if (DosPathOfHost(hostCwd, dos)) return std::string();
+  std::string why = WhyNotInView(hostCwd);
+  return "The working directory " + cwd + " " + why +
+         (why.find("ZEL_DRIVES") == std::string::npos ? " (see ZEL_DRIVES)" : "");
+}
+
 }  // namespace
 
 bool StartHost(int argc, char** argv, std::string& error) {
@@ -198,19 +264,10 @@ bool StartHost(int argc, char** argv, std::string& error) {
     if (!MapDrive('Z', "/", error) || !MapDrive('C', hostCwd.empty() ? "/" : hostCwd, error)) return false;
   }
 
+  error = WorkingDirectoryError(cwd, hostCwd);
+  if (!error.empty()) return false;
   std::string dos;
-  // Deeper, no file in it could be named: its directory part would pass
-  // DOS's limit.
-  if (DosFormOfHost(hostCwd, dos) && dos.size() >= maxDosDirectoryPart) {
-    error = "The working directory " + std::string(cwd) + " is " + dos + " to DOS, longer than the " +
-            std::to_string(maxDosDirectoryPart - 1) + " bytes DOS allows (see ZEL_DRIVES)";
-    return false;
-  }
-  if (!DosPathOfHost(hostCwd, dos)) {
-    error = "The working directory " + std::string(cwd) +
-            " is not on a DOS drive or has a name DOS cannot hold (see ZEL_DRIVES)";
-    return false;
-  }
+  DosPathOfHost(hostCwd, dos);
   state.currentDrive = static_cast<uint8_t>(dos[0]);
   std::string directory = dos.substr(2);
   DriveOf(state.currentDrive).directory = directory;

@@ -1,5 +1,6 @@
-// The end of the process: standard output is written out, then the host
-// sees the low byte of the halt code.
+// The end of the process: standard output is written out, tools still
+// running beside others are stopped, then the host sees the low byte of the
+// halt code.
 #include <unistd.h>
 
 #include "platform/dos_services.h"
@@ -10,6 +11,7 @@ namespace zel {
 
 void EndProgram(uint16_t haltCode) {
   FlushStandardOutput();
+  host::DropAllJobs();  // no tool outlives the run
   _exit(haltCode & 0xFF);
 }
 

@@ -21,10 +21,12 @@ namespace {
 bool IsHostForm(const std::string& value) { return !value.empty() && value[0] == '/'; }
 
 // A list in host form: no DOS separators, and some ':'-separated element an
-// absolute host directory. The host list may start with an empty or a
-// relative element (":/usr/bin", "bin:/usr/bin"); those are left out.
+// absolute host directory, or nothing but ':' (a list of empty elements).
+// The host list may start with an empty or a relative element (":/usr/bin",
+// "bin:/usr/bin"); those are left out.
 bool IsHostList(const std::string& value) {
   if (value.find_first_of(";\\") != std::string::npos) return false;
+  if (!value.empty() && value.find_first_not_of(':') == std::string::npos) return true;
   for (const std::string& element : host::SplitAt(value, ':')) {
     if (IsHostForm(element)) return true;
   }

@@ -72,6 +72,8 @@ TEST_F(EnvironmentTest, HostListsThatStartWithAnEmptyOrRelativeElement) {
       {"bin:" + bin, "C:\\BIN"},
       {"./x:~/y:" + bin + ":" + box.Host("d/tools"), "C:\\BIN;D:\\TOOLS"},
       {"/usr/bin", ""},  // nothing of it in the view
+      {":", ""},         // only empty elements: none at all
+      {":::", ""},
       {"bin:lib", "bin:lib"},  // no host directory in it: left as it is
       {"C:BIN", "C:BIN"},
       {"C:\\BIN", "C:\\BIN"},

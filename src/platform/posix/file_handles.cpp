@@ -16,12 +16,16 @@
 #include "platform/common/dos_stamps.h"
 #include "platform/dos_services.h"
 #include "platform/posix/host.h"
+#include "platform/program_services.h"
 
 namespace zel {
 
 namespace {
 
+bool fileSizeLimitMet = false;
+
 uint16_t WriteError(int error) {
+  if (error == EFBIG) fileSizeLimitMet = true;
   if (error == ENOSPC || error == EDQUOT || error == EFBIG) return dosDiskFull;
   if (error == EBADF) return dosInvalidHandle;
   return dosWriteFault;
@@ -86,6 +90,12 @@ uint16_t OpenDevice(host::DosDevice device, bool writing, int32_t& handle) {
 
 }  // namespace
 
+bool TakeFileSizeLimitMet() {
+  bool met = fileSizeLimitMet;
+  fileSizeLimitMet = false;
+  return met;
+}
+
 int32_t StandardInputHandle() { return 0; }
 int32_t StandardOutputHandle() { return 1; }
 
@@ -98,12 +108,11 @@ uint16_t OpenReadHandle(const DosName& name, int32_t& handle) {
   if (!where.exists || host::HasWildcards(where.lastName) || !host::StatusOf(where, info)) {
     return dosFileNotFound;
   }
-  // Only regular files and devices can be read; an owner without read
-  // permission is refused also where the host would let root read.
-  if (S_ISDIR(info.st_mode) || (!S_ISREG(info.st_mode) && !S_ISCHR(info.st_mode)) ||
-      (info.st_mode & S_IRUSR) == 0) {
-    return dosAccessDenied;
-  }
+  // Only plain files are read (the DOS devices are the view's own, above):
+  // a FIFO or a host device (a link to /dev/zero) could keep a reader
+  // waiting or reading for ever. An owner without read permission is
+  // refused also where the host would let root read.
+  if (!S_ISREG(info.st_mode) || (info.st_mode & S_IRUSR) == 0) return dosAccessDenied;
   int fd = open(where.hostPath.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return host::DosErrorOf(errno);
   NoteOpened(fd, info);

@@ -1,8 +1,9 @@
-// The hints of the POSIX host: host files whose names DOS cannot hold, the
-// slash that began an option, and the host PATH directories that the DOS
-// view leaves out.
+// What the POSIX host adds to the hints: host files whose names DOS cannot
+// hold, the host PATH directories that the DOS view leaves out, the shell's
+// quoting, why a program did not start, and host paths outside the view.
 #include <dirent.h>
 #include <stdlib.h>
+#include <unistd.h>
 
 #include <string>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "platform/common/hint_texts.h"
 #include "platform/dos_services.h"
 #include "platform/hints.h"
+#include "platform/machine/dos_programs.h"
 #include "platform/posix/host.h"
 
 namespace zel {
@@ -25,18 +27,21 @@ std::string HostDirectoryOf(const std::string& dosDirectory) {
   return where.hostPath;
 }
 
-// A host entry of the directory whose name DOS cannot hold, but which the
-// name `wanted` (upper case, as DOS has it) would have meant.
-bool FindHiddenLongName(const std::string& hostDir, const std::string& wanted, std::string& found) {
+// A host entry of the directory whose name DOS cannot hold, but which one
+// of the names `wanted` (upper case, as DOS has them) would have meant.
+bool FindHiddenLongName(const std::string& hostDir, const std::vector<std::string>& wanted, std::string& found) {
   DIR* dir = opendir(hostDir.c_str());
   if (dir == nullptr) return false;
   bool hit = false;
-  std::string shortWanted = host::ShortenedDosName(wanted);
+  std::vector<std::string> shortWanted;
+  for (const std::string& name : wanted) shortWanted.push_back(host::ShortenedDosName(name));
   while (struct dirent* entry = readdir(dir)) {
     std::string name = entry->d_name;
-    if (host::IsDosName(name)) continue;
+    // "." and ".." are no names a file could have.
+    if (host::IsDosName(name) || name == "." || name == "..") continue;
     std::string upper = host::UpperDos(name);
-    if (upper == wanted || host::ShortenedDosName(upper) == shortWanted) {
+    for (size_t i = 0; i < wanted.size(); ++i) {
+      if (upper != wanted[i] && host::ShortenedDosName(upper) != shortWanted[i]) continue;
       if (!hit || name < found) found = name;  // byte order, as lookups have it
       hit = true;
     }
@@ -49,21 +54,52 @@ std::string JoinHost(const std::string& dir, const std::string& name) {
   return (dir == "/" ? std::string() : dir) + "/" + name;
 }
 
+}  // namespace
+
+namespace host {
+
+std::string HiddenNameText(const std::vector<std::string>& places, const std::vector<std::string>& names) {
+  for (const std::string& place : places) {
+    std::string hostDir = HostDirectoryOf(place);
+    std::string found;
+    if (hostDir.empty() || !FindHiddenLongName(hostDir, names, found)) continue;
+    std::string text = JoinHost(hostDir, found) +
+                       " is not in the DOS view: DOS names have at most 8 characters, a dot and 3 more";
+    std::string shortened = ShortenedDosName(UpperDos(found));
+    if (IsDosName(shortened)) text += "; rename it (to " + shortened + ", say)";
+    return text;
+  }
+  return std::string();
+}
+
+bool NamesDirectory(const std::string& dosName, std::string& hostPath) {
+  Resolved where = Resolve(dosName);
+  struct stat status;
+  if (where.error != dosOk || !where.exists || !StatusOf(where, status) || !S_ISDIR(status.st_mode)) return false;
+  hostPath = where.hostPath;
+  return true;
+}
+
+// The shell takes a bare backslash away: quoted, it reaches the driver.
+std::string ForTheShell(const std::string& name) {
+  return name.find('\\') == std::string::npos ? name : "'" + name + "'";
+}
+
 // The host PATH directories that the DOS view leaves out of PATH, each
 // with the reason: lying on no drive, or having a name DOS cannot hold.
-std::string LeftOutOfPath() {
+std::string PathLeftOut() {
   const char* raw = getenv("PATH");
   std::string value = raw != nullptr ? raw : "";
   if (value.find_first_of(";\\") != std::string::npos) return std::string();  // given in DOS form
   std::string outside;
   std::string unnamed;
-  for (const std::string& element : host::SplitAt(value, ':')) {
+  for (const std::string& element : SplitAt(value, ':')) {
     std::string dos;
-    if (element.empty() || element[0] != '/' || host::DosPathOfHost(element, dos)) continue;
+    if (element.empty() || element[0] != '/' || DosPathOfHost(element, dos)) continue;
     bool onADrive = false;
     for (uint8_t letter = 'A'; letter <= 'Z'; ++letter) {
-      const std::string& root = host::DriveMapped(letter) ? host::DriveRoot(letter) : std::string();
-      if (host::DriveMapped(letter) &&
+      const std::string& root = DriveMapped(letter) ? DriveRoot(letter) : std::string();
+      if (DriveMapped(letter) &&
           (root.empty() || (element.compare(0, root.size(), root) == 0 &&
                             (element.size() == root.size() || element[root.size()] == '/')))) {
         onADrive = true;
@@ -78,49 +114,31 @@ std::string LeftOutOfPath() {
   return text;
 }
 
-}  // namespace
-
-void HintFileNotFound(const NameText& name, const LineText& searchList) {
-  std::string last;
-  std::vector<std::string> places = host::PlacesLookedIn(host::Text(name), host::Text(searchList), last);
-  for (const std::string& place : places) {
-    std::string hostDir = HostDirectoryOf(place);
-    std::string found;
-    if (hostDir.empty() || !FindHiddenLongName(hostDir, last, found)) continue;
-    std::string text = JoinHost(hostDir, found) +
-                       " is not in the DOS view: DOS names have at most 8 characters, a dot and 3 more";
-    std::string shortened = host::ShortenedDosName(host::UpperDos(found));
-    if (host::IsDosName(shortened)) text += "; rename it (to " + shortened + ", say)";
-    host::WriteHintLine(text);
-    return;
+std::string StartFailureText(const std::string& file, uint16_t error) {
+  // A DOS program that the machine could not load: the machine has said
+  // what is wrong with the file.
+  if ((error == dosBadFormat || error == dosNotEnoughMemory) && IsDosProgram(DosName(file.c_str()))) {
+    return std::string();
   }
+  Resolved where = Resolve(file);
+  std::string text = file + (where.error == dosOk ? " (" + where.hostPath + ")" : "") + " could not be started: ";
+  if (error == dosAccessDenied) return text + "the host does not let it run (is it executable?)";
+  if (error == dosBadFormat) return text + "it is no program the host can start";
+  if (error == dosNotEnoughMemory) return text + "not enough memory";
+  return text + "DOS error " + std::to_string(error);
 }
 
-void HintSlashInFileName(const NameText& writtenAs) {
-  std::string name = host::Text(writtenAs);
-  // The shell takes a bare backslash away: quoted, it reaches the driver.
-  host::WriteHintLine(host::SlashHintText(name, "'" + host::WithBackslashes(name) + "'"));
-}
+}  // namespace host
 
-void HintCannotExecute(const NameText& program, const DosName& found, uint16_t error) {
-  std::string file = host::Text(found);
-  std::string text = host::ProgramNotFoundText(host::Text(program), file, LeftOutOfPath());
-  if (!text.empty()) {
-    host::WriteHintLine(text);
-    return;
+void HintHostPathNotInView(const LineText& written) {
+  std::string path = host::Text(written);
+  std::string absolute = path;
+  if (absolute.empty() || absolute[0] != '/') {
+    char cwd[4096];
+    if (getcwd(cwd, sizeof cwd) == nullptr) return;
+    absolute = std::string(cwd) + "/" + path;
   }
-  host::Resolved where = host::Resolve(file);
-  text = file + (where.error == dosOk ? " (" + where.hostPath + ")" : "") + " could not be started: ";
-  if (error == dosAccessDenied) {
-    text += "the host does not let it run (is it executable?)";
-  } else if (error == dosBadFormat) {
-    text += "it is no program the host can start";
-  } else if (error == dosNotEnoughMemory) {
-    text += "not enough memory";
-  } else {
-    text += "DOS error " + std::to_string(error);
-  }
-  host::WriteHintLine(text);
+  host::WriteHintLine(path + " " + host::WhyNotInView(absolute));
 }
 
 }  // namespace zel

@@ -30,6 +30,10 @@ bool WithinDrives(const std::string& realPath);
 // A host path (absolute) as a DOS path, when the view can name it; when the
 // path exists, the DOS name must also lead back to the same file.
 bool DosPathOfHost(const std::string& hostPath, std::string& dosPath);
+// Why the view cannot name a host path (absolute), said so that it follows
+// the path: "lies on none of the DOS drives (C: is /srv/dos)", "has no DOS
+// name: ...".
+std::string WhyNotInView(const std::string& hostPath);
 
 // --- resolution ---------------------------------------------------------------
 struct Resolved {
@@ -87,6 +91,10 @@ uint16_t CreatePlainFile(const std::string& hostPath, int access, bool onlyNew, 
 // lies outside the mapped drives or it is neither a plain file nor a link.
 uint16_t CheckErasable(const Resolved& where);
 
+// Takes the execute permissions from the plain file at a host path (a link
+// is left alone), as from every file a DOS program changes.
+void ClearExecuteBitsAt(const std::string& hostPath);
+
 // Maps an errno value to a DOS error code.
 uint16_t DosErrorOf(int error);
 
@@ -103,20 +111,45 @@ void LockStartDirectory(const std::string& dosDirectory);
 // ignored already): output to a pipe whose reader is gone fails its write,
 // and the driver says so.
 void IgnoreBrokenPipes();
+// SIGXFSZ ignored in the same way: a write past the host's limit on file
+// sizes (ulimit -f) fails as on a full disk. DOS programs write from inside
+// the driver, so the signal would end the driver itself.
+void IgnoreFileSizeLimit();
 // Around a child: from before it starts, SIGINT and SIGQUIT (which a
 // terminal sends the child as well) leave the driver waiting, and SIGTERM
 // and SIGHUP are passed on to the child; ChildStarted names the child, and
 // EndSignalWatch puts the actions back and gives the signal that came (0
 // when none did). A signal the driver was started to ignore stays ignored.
+// Children that run beside one another are watched alike: each is named
+// by ChildStarted and forgotten by ChildEnded, and SignalCaught gives the
+// signal that came so far. A child forked to run a DOS program puts back
+// the actions the driver had before the watch with ForgetSignalWatchInChild.
 void WatchSignalsForChild();
 void ChildStarted(pid_t child);
+void ChildEnded(pid_t child);
+int SignalCaught();
 int EndSignalWatch();
+void ForgetSignalWatchInChild();
 // The signals whose action the driver changed (SIGPIPE ignored, the ones
 // watched around a child caught): a child starts with their default
 // actions, and with all others as the driver was started.
 const sigset_t& SignalsToDefaultInChild();
 // The same set given to posix_spawn.
 void DefaultSignalsInChild(posix_spawnattr_t& attributes);
+
+// --- children beside one another --------------------------------------------
+// An empty directory for the TEMP and TMP of a tool that runs beside
+// others: in the driver's TEMP or TMP, or /tmp, where DOS can name it,
+// else in `toolDir` (the tool's own working directory). False when none
+// can be made.
+bool MakeJobDirectory(const std::string& toolDir, std::string& hostDir);
+// When the tool is done with it: left empty, it is kept for the next
+// tool; otherwise it is removed with everything in it, following no link.
+void ReleaseJobDirectory(const std::string& hostDir);
+// The kept ones removed, as the run ends.
+void RemoveIdleJobDirectories();
+// Stops every job that still runs and forgets them all, as the run ends.
+void DropAllJobs();
 
 // --- state of the run -------------------------------------------------------
 uint8_t CurrentDrive();
@@ -131,6 +164,9 @@ void ResetProcessState();
 void ForgetTranslations();
 // No directory listing kept, as at the start of a run.
 void ForgetListings();
+// The same in a child forked from the driver, which must leave alone the
+// notifications and watches it shares with the driver.
+void ForgetListingsInForkedChild();
 // Only the listings of directories unchanged for a while kept: called
 // whenever the driver creates or erases a file.
 void ForgetChangingListings();

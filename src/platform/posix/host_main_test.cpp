@@ -27,10 +27,11 @@ std::string DriverBinary() { return std::string(ZEL_TOOLS_DIR) + "/../zel"; }
 struct DriverRun {
   int status;  // the exit status, or -1 when it did not end normally
   std::string output;
+  std::string errors;
 };
 
 // Runs the driver in a host directory with ZEL_DRIVES as given (unset when
-// null); its standard output goes to a file.
+// null); its standard output and standard error go to files.
 DriverRun RunDriver(const DosSandbox& box, const std::string& directory, const char* drives) {
   std::string outputFile = box.Host("driver.out");
   std::vector<std::string> env;
@@ -47,13 +48,14 @@ DriverRun RunDriver(const DosSandbox& box, const std::string& directory, const c
   pid_t child = fork();
   if (child == 0) {
     int out = open(outputFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    if (out < 0 || dup2(out, 1) < 0 || chdir(directory.c_str()) != 0) _exit(99);
+    int err = open((outputFile + ".err").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (out < 0 || err < 0 || dup2(out, 1) < 0 || dup2(err, 2) < 0 || chdir(directory.c_str()) != 0) _exit(99);
     execve(binary.c_str(), argv, envp.data());
     _exit(98);
   }
   int status = 0;
   waitpid(child, &status, 0);
-  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, box.ReadFile("driver.out")};
+  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, box.ReadFile("driver.out"), box.ReadFile("driver.out.err")};
 }
 
 class DriverBinaryTest : public ::testing::Test {
@@ -65,21 +67,31 @@ class DriverBinaryTest : public ::testing::Test {
   DosSandbox box;
 };
 
+// The reason goes to standard error, after the driver's name, and says
+// which of the two it is; nothing else runs.
 TEST_F(DriverBinaryTest, AWorkingDirectoryTheViewCannotNameEndsTheRunAtOnce) {
   box.MakeDirectory("Not A Dos Name");
-  box.MakeDirectory("work");
+  box.MakeDirectory("work/longdirectory");
   std::string drives = "C=" + box.Root();
   DriverRun run = RunDriver(box, box.Host("Not A Dos Name"), drives.c_str());
   EXPECT_EQ(run.status, 16);
-  EXPECT_NE(run.output.find("working directory"), std::string::npos) << run.output;
-  EXPECT_NE(run.output.find("Not A Dos Name"), std::string::npos) << run.output;
-  EXPECT_EQ(run.output.find("usage"), std::string::npos) << run.output;  // nothing else ran
-  EXPECT_EQ(run.output.substr(run.output.size() - 2), "\r\n");
+  EXPECT_EQ(run.output, "");
+  EXPECT_EQ(run.errors, "zel: The working directory " + box.Host("Not A Dos Name") +
+                            " has no DOS name: \"Not A Dos Name\" is no 8.3 name (DOS names have at most 8 "
+                            "characters, a dot and 3 more) (see ZEL_DRIVES)\n");
 
-  drives = "D=" + box.Host("work");
+  run = RunDriver(box, box.Host("work/longdirectory"), drives.c_str());
+  EXPECT_EQ(run.errors, "zel: The working directory " + box.Host("work/longdirectory") +
+                            " has no DOS name: \"longdirectory\" is no 8.3 name (DOS names have at most 8 "
+                            "characters, a dot and 3 more); rename it (to LONGDIRE, say) (see ZEL_DRIVES)\n");
+
+  drives = "D=" + box.Host("work") + ";E=" + box.Host("work/longdirectory");
   run = RunDriver(box, box.Root(), drives.c_str());
   EXPECT_EQ(run.status, 16);
-  EXPECT_NE(run.output.find("working directory"), std::string::npos) << run.output;
+  EXPECT_EQ(run.output, "");
+  EXPECT_EQ(run.errors, "zel: The working directory " + box.Root() + " lies on none of the drives that "
+                            "ZEL_DRIVES maps (D: is " + box.Host("work") + ", E: is " +
+                            box.Host("work/longdirectory") + ")\n");
 }
 
 TEST_F(DriverBinaryTest, ARunEndsWithTheLowByteOfItsHaltCode) {

@@ -20,6 +20,7 @@
 
 #include "platform/attribute_mask.h"
 #include "platform/backend.h"
+#include "platform/common/dos_devices.h"
 #include "platform/common/dos_stamps.h"
 #include "platform/common/dot_entries.h"
 #include "platform/dos_services.h"
@@ -62,6 +63,12 @@ namespace {
 
 host::Resolved ResolveName(const DosName& name) {
   return host::Resolve(std::string(name.Text(), name.Length()));
+}
+
+// A device's name stands for the device in every directory, so no host
+// entry of such a name is made, renamed, removed or looked at.
+bool NamesDevice(const host::Resolved& where) {
+  return host::DeviceNamed(where.lastName) != host::DosDevice::none;
 }
 
 uint8_t DriveOfName(const DosName& name) {
@@ -134,6 +141,7 @@ uint16_t RenameEntry(const DosName& from, const DosName& to) {
   if (!source.exists || source.lastName.empty() || host::HasWildcards(source.lastName)) return dosFileNotFound;
   host::Resolved target = ResolveName(to);
   if (target.error != dosOk) return target.error == dosFileNotFound ? dosAccessDenied : target.error;
+  if (NamesDevice(source) || NamesDevice(target)) return dosFileNotFound;  // as DOS: no file of that name
   if (target.lastName.empty() || host::HasWildcards(target.lastName) || !host::IsDosName(target.lastName)) {
     return dosAccessDenied;
   }
@@ -150,13 +158,16 @@ uint16_t RenameEntry(const DosName& from, const DosName& to) {
   }
   host::ForgetChangingListings();
   if (rename(source.hostPath.c_str(), newPath.c_str()) != 0) return host::DosErrorOf(errno);
+  host::ClearExecuteBitsAt(newPath);  // no host program moved to where it could be started
   return dosOk;
 }
 
 uint16_t MakeDirectory(const DosName& name) {
   host::Resolved where = ResolveName(name);
   if (where.error != dosOk) return where.error == dosFileNotFound ? dosAccessDenied : where.error;
-  if (where.exists || where.lastName.empty() || !host::IsDosName(where.lastName)) return dosAccessDenied;
+  if (where.exists || where.lastName.empty() || !host::IsDosName(where.lastName) || NamesDevice(where)) {
+    return dosAccessDenied;
+  }
   if (host::DirectoryRefusesChanges(where.hostDir)) return dosAccessDenied;
   if (!host::ChangeableEntry(where.hostDir)) return dosAccessDenied;
   host::ForgetChangingListings();
@@ -170,7 +181,7 @@ uint16_t RemoveDirectory(const DosName& name) {
   host::Resolved where = ResolveName(name);
   if (where.error != dosOk) return dosPathNotFound;
   uint8_t attributes = 0;
-  if (!where.exists || where.lastName.empty() || !host::BasicAttributes(where, attributes) ||
+  if (!where.exists || where.lastName.empty() || NamesDevice(where) || !host::BasicAttributes(where, attributes) ||
       (attributes & attrDirectory) == 0) {
     return dosPathNotFound;
   }
@@ -185,7 +196,11 @@ uint16_t RemoveDirectory(const DosName& name) {
 uint16_t GetAttributes(const DosName& name, uint8_t& attributes) {
   host::Resolved where = ResolveName(name);
   if (where.error != dosOk) return where.error;
-  if (!where.exists || host::HasWildcards(where.lastName)) return dosFileNotFound;
+  if (!where.exists || host::HasWildcards(where.lastName) || NamesDevice(where)) return dosFileNotFound;
+  // Only directories and plain files are entries of the DOS view: a FIFO,
+  // a socket or a host device is none, as find-first does not list them.
+  struct stat info;
+  if (!host::StatusOf(where, info) || !(S_ISDIR(info.st_mode) || S_ISREG(info.st_mode))) return dosFileNotFound;
   if (!host::Attributes(where.hostPath, attributes)) return dosFileNotFound;
   return dosOk;
 }
@@ -194,7 +209,8 @@ uint16_t SetAttributes(const DosName& name, uint8_t attributes) {
   host::Resolved where = ResolveName(name);
   if (where.error != dosOk) return where.error;
   uint8_t current = 0;
-  if (!where.exists || host::HasWildcards(where.lastName) || !host::BasicAttributes(where, current)) {
+  if (!where.exists || host::HasWildcards(where.lastName) || NamesDevice(where) ||
+      !host::BasicAttributes(where, current)) {
     return dosFileNotFound;
   }
   bool directory = (current & attrDirectory) != 0;

@@ -29,7 +29,9 @@ uint16_t OpenFileHandle(const DosName& name, uint8_t access, int32_t& handle) {
   if (!where.exists || host::HasWildcards(where.lastName) || !host::StatusOf(where, info)) {
     return dosFileNotFound;
   }
-  if (S_ISDIR(info.st_mode) || (!S_ISREG(info.st_mode) && !S_ISCHR(info.st_mode))) return dosAccessDenied;
+  // Only plain files: the DOS devices are the machine's own, and a FIFO or
+  // a host device could keep the program waiting where no stop reaches it.
+  if (!S_ISREG(info.st_mode)) return dosAccessDenied;
   bool reads = access != accessWrite;
   bool writes = access != accessRead;
   // The owner's permissions are the DOS attributes, whoever runs the driver.
@@ -70,6 +72,7 @@ uint16_t CreateFileHandle(const DosName& name, uint8_t attributes, bool onlyNew,
   int fd = -1;
   uint16_t error = host::CreatePlainFile(target, O_RDWR, onlyNew, fd);
   if (error != dosOk) return error;
+  ClearExecuteBits(fd);  // a host program emptied in place is one no more
   // The handle keeps its write access; the attribute holds for later opens.
   if ((attributes & attrReadOnly) != 0) {
     struct stat info;
@@ -82,11 +85,29 @@ uint16_t CreateFileHandle(const DosName& name, uint8_t attributes, bool onlyNew,
 
 uint16_t SeekHandle(int32_t handle, int32_t offset, uint8_t origin, uint32_t& position) {
   if (origin > 2) return dosInvalidFunction;
-  int whence = origin == 0 ? SEEK_SET : origin == 1 ? SEEK_CUR : SEEK_END;
-  off_t at = lseek(handle, static_cast<off_t>(offset), whence);
-  if (at < 0) return errno == EBADF ? dosInvalidHandle : errno == EINVAL ? dosSeekError : dosInvalidFunction;
-  position = static_cast<uint32_t>(at);
+  // DOS keeps a position of 32 bits: from the start the offset counts
+  // unsigned, from the position or the end it is signed, and a sum past
+  // 4 GB wraps as DOS's own sum does. One before the start is refused.
+  int64_t base = 0;
+  if (origin == 1) {
+    base = lseek(handle, 0, SEEK_CUR);
+  } else if (origin == 2) {
+    struct stat info;
+    base = fstat(handle, &info) == 0 ? static_cast<int64_t>(info.st_size) : -1;
+  }
+  if (base < 0) return dosInvalidHandle;
+  int64_t target = origin == 0 ? static_cast<int64_t>(static_cast<uint32_t>(offset)) : base + offset;
+  if (target < 0) return dosSeekError;
+  target &= 0xFFFFFFFFLL;
+  if (lseek(handle, static_cast<off_t>(target), SEEK_SET) < 0) return errno == EBADF ? dosInvalidHandle : dosSeekError;
+  position = static_cast<uint32_t>(target);
   return dosOk;
+}
+
+uint32_t RoomBelowLargestFile(int32_t handle) {
+  off_t at = lseek(handle, 0, SEEK_CUR);
+  if (at < 0) return 0xFFFFFFFFu;  // no position: a device, which holds no file
+  return at >= 0xFFFFFFFFLL ? 0 : static_cast<uint32_t>(0xFFFFFFFFLL - at);
 }
 
 uint16_t TruncateHandle(int32_t handle) {

@@ -76,7 +76,8 @@ void LockStartDirectory(const std::string& dosDirectory) {
   lockedDirectory = descriptor;
   HandDown(descriptor);
   if (flock(descriptor, LOCK_EX | LOCK_NB) == 0 || errno != EWOULDBLOCK) return;
-  WriteErrorText("zel: Waiting for the run under way in ");
+  StartMessageLine();
+  WriteErrorText("Waiting for the run under way in ");
   WriteErrorText(dosDirectory.c_str());
   WriteErrorText(" to end");
   EndErrorLine();

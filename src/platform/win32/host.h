@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "common/bounded_string.h"
 #include "platform/common/dos_names.h"
 #include "platform/common/host_program.h"
 
@@ -82,6 +83,20 @@ uint16_t OpenForWriting(const std::string& path, const WriteOpen& how, void*& ha
 
 // The memory block and the last completion value as at start.
 void ResetProcessState();
+
+// --- children ---------------------------------------------------------------
+// 0 and where the program file lies, or the DOS error that keeps it from
+// being started: no such file, a directory, or no memory left for a child.
+uint16_t CheckProgramFile(const DosName& path, Resolved& where);
+// A child's environment block: the driver's, with `replaced` (NAME=VALUE
+// items) in place of the same names and the exact tail in CMDLINE.
+std::vector<char> ChildEnvironment(const std::string& tail, const std::vector<std::string>& replaced);
+// A Windows exit code as a DOS completion value: the exit code in the low
+// byte; a Ctrl-C end is 1 in the high byte, every other end that leaves no
+// DOS exit code (a crash, a code past 255) is 2, an abort.
+uint16_t CompletionOf(unsigned long code);
+// Stops every job that still runs and forgets them all, as the run ends.
+void DropAllJobs();
 
 }  // namespace host
 }  // namespace zel

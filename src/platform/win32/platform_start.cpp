@@ -9,6 +9,7 @@
 
 #include <string>
 
+#include "platform/common/job_slots.h"
 #include "platform/text_file.h"
 #include "platform/win32/host.h"
 
@@ -29,6 +30,15 @@ std::string CommandTail() {
   return line;
 }
 
+// The processors this process may run on.
+unsigned UsableProcessors() {
+  DWORD_PTR process = 0, system = 0;
+  if (!GetProcessAffinityMask(GetCurrentProcess(), &process, &system) || process == 0) return 1;
+  unsigned count = 0;
+  for (; process != 0; process &= process - 1) ++count;
+  return count;
+}
+
 }  // namespace
 
 bool StartPlatform(int, char**) {
@@ -36,7 +46,13 @@ bool StartPlatform(int, char**) {
   char name[] = "zel";
   char* argv[] = {name, &tail[0], nullptr};
   std::string error;
-  if (host::StartHost(2, argv, error)) return true;
+  std::string jobs(GetEnvironmentVariableA("ZEL_JOBS", nullptr, 0), '\0');
+  if (!jobs.empty()) jobs.resize(GetEnvironmentVariableA("ZEL_JOBS", &jobs[0], static_cast<DWORD>(jobs.size())));
+  uint16_t slots = 1;
+  if (host::StartHost(2, argv, error) && host::JobSlotsFrom(jobs.c_str(), UsableProcessors(), slots, error)) {
+    host::SetJobSlots(slots);
+    return true;
+  }
   WriteConsole(error.c_str());
   WriteConsoleLineEnd();
   return false;

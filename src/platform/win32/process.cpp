@@ -19,17 +19,27 @@ namespace {
 
 uint16_t childExitCode = 0;
 
-// The driver's environment with the exact tail in CMDLINE, as a block.
-std::vector<char> ChildEnvironment(const std::string& tail) {
+}  // namespace
+
+namespace host {
+
+std::vector<char> ChildEnvironment(const std::string& tail, const std::vector<std::string>& replaced) {
   std::vector<char> block;
+  std::vector<std::string> items = replaced;
+  items.push_back("CMDLINE=" + tail);
+  auto isReplaced = [&items](const char* entry) {
+    for (const std::string& item : items) {
+      if (_strnicmp(entry, item.c_str(), item.find('=') + 1) == 0) return true;
+    }
+    return false;
+  };
   char* strings = GetEnvironmentStringsA();
   for (const char* entry = strings; entry != nullptr && *entry != 0; entry += strlen(entry) + 1) {
-    if (_strnicmp(entry, "CMDLINE=", 8) == 0) continue;
+    if (isReplaced(entry)) continue;
     block.insert(block.end(), entry, entry + strlen(entry) + 1);
   }
   if (strings != nullptr) FreeEnvironmentStringsA(strings);
-  std::string cmdline = "CMDLINE=" + tail;
-  block.insert(block.end(), cmdline.c_str(), cmdline.c_str() + cmdline.size() + 1);
+  for (const std::string& item : items) block.insert(block.end(), item.c_str(), item.c_str() + item.size() + 1);
   block.push_back(0);
   return block;
 }
@@ -37,35 +47,31 @@ std::vector<char> ChildEnvironment(const std::string& tail) {
 // A Windows exit code as a DOS completion value: the exit code in the low
 // byte; a Ctrl-C end is 1 in the high byte, every other end that leaves no
 // DOS exit code (a crash, a code past 255) is 2, an abort.
-uint16_t CompletionOf(DWORD code) {
+uint16_t CompletionOf(unsigned long code) {
   if (code <= 0xFF) return static_cast<uint16_t>(code);
   if (code == STATUS_CONTROL_C_EXIT) return 0x0100;
   return 0x0200;
 }
 
-}  // namespace
+uint16_t CheckProgramFile(const DosName& path, Resolved& where) {
+  if (path.IsEmpty()) return dosFileNotFound;
+  where = Resolve(std::string(path.Text(), path.Length()));
+  uint8_t attributes = 0;
+  if (where.error != dosOk || where.lastName.empty() || HasWildcards(where.lastName) ||
+      !Attributes(where.path, attributes)) {
+    return where.error == dosPathNotFound ? dosPathNotFound : dosFileNotFound;
+  }
+  if ((attributes & attrDirectory) != 0) return dosAccessDenied;
+  if (!ChildCanLoad()) return dosNotEnoughMemory;
+  return dosOk;
+}
+
+}  // namespace host
 
 void ExecuteProgram(const DosName& path, const LineText& tail) {
-  lastDosError = dosOk;
-  if (path.IsEmpty()) {
-    lastDosError = dosFileNotFound;
-    return;
-  }
-  host::Resolved where = host::Resolve(std::string(path.Text(), path.Length()));
-  uint8_t attributes = 0;
-  if (where.error != dosOk || where.lastName.empty() || host::HasWildcards(where.lastName) ||
-      !host::Attributes(where.path, attributes)) {
-    lastDosError = where.error == dosPathNotFound ? dosPathNotFound : dosFileNotFound;
-    return;
-  }
-  if ((attributes & attrDirectory) != 0) {
-    lastDosError = dosAccessDenied;
-    return;
-  }
-  if (!host::ChildCanLoad()) {
-    lastDosError = dosNotEnoughMemory;
-    return;
-  }
+  host::Resolved where;
+  lastDosError = host::CheckProgramFile(path, where);
+  if (lastDosError != dosOk) return;
   if (IsDosProgram(path)) {  // Windows cannot start it: the DOS machine's entry says so
     lastDosError = RunDosProgram(path, tail, childExitCode);
     return;
@@ -74,7 +80,7 @@ void ExecuteProgram(const DosName& path, const LineText& tail) {
   // Windows programs find their arguments after their own name.
   std::string commandLine = "\"" + where.path + "\"";
   if (!tailText.empty()) commandLine += " " + tailText;
-  std::vector<char> environment = ChildEnvironment(tailText);
+  std::vector<char> environment = host::ChildEnvironment(tailText, {});
 
   FlushStandardOutput();  // the driver's lines stand before the child's
   STARTUPINFOA startup;
@@ -98,7 +104,7 @@ void ExecuteProgram(const DosName& path, const LineText& tail) {
     return;
   }
   ::CloseHandle(child.hProcess);
-  childExitCode = CompletionOf(code);
+  childExitCode = host::CompletionOf(code);
 }
 
 uint16_t ChildExitCode() { return childExitCode; }

@@ -6,13 +6,16 @@
 // writes the listing in the compiler's form: a 16-column header before each
 // source line, each error after its line as a caret, a BEL and the message.
 // With errors it ends with status 2 and writes no object; otherwise it
-// writes the object file.
+// writes the object file, the same object module as the host's stand-in
+// writes (tests/tools/basic_object.h).
+#include "../../tools/basic_object.h"
 #include "tool.h"
 
 namespace {
 
 using tool::Text;
 
+// The listing, and the object module once the listing is written.
 uint8_t listing[12000];
 uint16_t listingLength;
 uint16_t listedLines;
@@ -84,6 +87,14 @@ Text ParenthesesError(const Text& line) {
   return Text();
 }
 
+// The module of the object file, much smaller than the host's: the sources
+// the compiler reads are at most 2 KB a file, and every byte here is
+// cleared at each start.
+objects::ModuleStatement statements[256];
+uint8_t moduleData[2048];
+uint8_t moduleNames[256];
+objects::BasicModule module({statements, 256, moduleData, sizeof moduleData, moduleNames, sizeof moduleNames});
+
 void ListError(const Text& message) {
   List("               ^\a ");
   List(message);
@@ -111,11 +122,13 @@ void ListFile(const Text& name, int depth) {
     List(line);
     List("\r\n");
     uint16_t marker = line.Find("BC-ERROR:");
+    Text unbalanced = ParenthesesError(line);
     if (marker != 0) {
       ListError(tool::Trimmed(line.Tail(static_cast<uint16_t>(marker + 9))));
-    } else {
-      Text unbalanced = ParenthesesError(line);
-      if (!unbalanced.IsEmpty()) ListError(unbalanced);
+    } else if (!unbalanced.IsEmpty()) {
+      ListError(unbalanced);
+    } else if (const char* error = objects::AddError(module.Add(objects::ParseStatement(line.bytes, line.Length())))) {
+      ListError(error);  // a statement the object module cannot take
     }
     Text include = IncludeName(line);
     if (!include.IsEmpty()) {
@@ -148,10 +161,13 @@ int main() {
   tool::SayNumber(errorCount);
   tool::Say(" error(s)\r\n");
   if (errorCount > 0) tool::Exit(2);
-  Text object = WithExtension(objectField.IsEmpty() ? sourceField : objectField, ".OBJ");
-  Text objectText = "OBJ ";
-  objectText.Append(source);
-  objectText.Append("\r\n");
-  tool::WriteFile(object, objectText.bytes, objectText.Length());
+  Text objectName = WithExtension(objectField.IsEmpty() ? sourceField : objectField, ".OBJ");
+  uint32_t length = module.Write(source.Text(), listing, sizeof listing);
+  if (length == 0 || !tool::WriteFile(objectName, listing, static_cast<uint16_t>(length))) {
+    tool::Say("Cannot write ");
+    tool::Say(objectName);
+    tool::SayLineEnd();
+    tool::Exit(2);
+  }
   tool::Exit(0);
 }

@@ -8,6 +8,7 @@
 #include <signal.h>
 #include <stdlib.h>
 #include <sys/ioctl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/time.h>
@@ -64,12 +65,16 @@ std::vector<char*> Pointers(std::vector<std::string>& texts) {
 }
 
 // In the child: a process group of its own, the working directory, the
-// standard streams, then zel.
-[[noreturn]] void StartChild(const std::string& directory, int outputFd, int errorFd,
-                             char** argv, char** envp) {
+// standard streams, the limit on file sizes, then zel.
+[[noreturn]] void StartChild(const std::string& directory, int inputFd, int outputFd, int errorFd,
+                             const ChildSetup& setup, char** argv, char** envp) {
   setpgid(0, 0);
-  int input = open("/dev/null", O_RDONLY);
+  int input = inputFd >= 0 ? inputFd : open(setup.inputFile.empty() ? "/dev/null" : setup.inputFile.c_str(), O_RDONLY);
   if (input < 0 || dup2(input, 0) < 0 || dup2(outputFd, 1) < 0 || dup2(errorFd, 2) < 0) _exit(126);
+  if (setup.fileSizeLimit > 0) {
+    struct rlimit limit = {static_cast<rlim_t>(setup.fileSizeLimit), static_cast<rlim_t>(setup.fileSizeLimit)};
+    if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(126);
+  }
   if (!directory.empty() && chdir(directory.c_str()) != 0) _exit(126);
   execve(argv[0], argv, envp);
   _exit(127);
@@ -121,7 +126,7 @@ std::string TempDosDirectory::CopyIn(const std::string& hostFile, const std::str
 
 std::string ToolDirectory(const std::string& hostDirectory) { return hostDirectory; }
 
-RunningZel::RunningZel(const ZelRun& run, const OutputPipe& outputPipe) {
+RunningZel::RunningZel(const ZelRun& run, const OutputPipe& outputPipe, const ChildSetup& setup) {
   std::vector<std::string> argvTexts;
   argvTexts.push_back(run.program.empty() ? std::string(ZEL_BINARY) : run.program);
   for (const std::string& argument : run.arguments) argvTexts.push_back(argument);
@@ -133,6 +138,8 @@ RunningZel::RunningZel(const ZelRun& run, const OutputPipe& outputPipe) {
   int errorPipe[2];
   MakePipe(outputPipe_);
   MakePipe(errorPipe);
+  int inputPipe[2] = {-1, -1};
+  if (setup.inputPipe) MakePipe(inputPipe);
   if (outputPipe.capacity > 0) fcntl(outputPipe_[1], F_SETPIPE_SZ, outputPipe.capacity);
   if (outputPipe.readerGone) {
     close(outputPipe_[0]);
@@ -141,18 +148,36 @@ RunningZel::RunningZel(const ZelRun& run, const OutputPipe& outputPipe) {
   deadline_ = Now() + runTimeLimitSeconds * 1000LL;
   pid_ = fork();
   if (pid_ < 0) throw std::runtime_error("fork failed");
-  if (pid_ == 0) StartChild(run.directory, outputPipe_[1], errorPipe[1], argv.data(), envp.data());
+  if (pid_ == 0) {
+    StartChild(run.directory, inputPipe[0], outputPipe_[1], errorPipe[1], setup, argv.data(), envp.data());
+  }
   setpgid(pid_, pid_);  // also here, so that the group exists when fork returns
   close(outputPipe_[1]);
   close(errorPipe[1]);
+  if (setup.inputPipe) {
+    close(inputPipe[0]);
+    input_ = inputPipe[1];
+  }
   output_ = outputPipe_[0];
   errors_ = errorPipe[0];
 }
 
 RunningZel::~RunningZel() {
+  CloseInput();
   if (finished_) return;
   kill(-pid_, SIGKILL);
   Finish();
+}
+
+void RunningZel::CloseInput() {
+  if (input_ >= 0) close(input_);
+  input_ = -1;
+}
+
+void RunningZel::Input(const std::string& bytes) {
+  if (input_ >= 0 && write(input_, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size())) {
+    throw std::runtime_error("write to the input pipe failed");
+  }
 }
 
 bool RunningZel::ReadSome(int milliseconds) {
@@ -175,13 +200,17 @@ bool RunningZel::ReadSome(int milliseconds) {
   return output_ >= 0 || errors_ >= 0;
 }
 
-bool RunningZel::WaitForErrors(const std::string& text) {
-  while (result_.errors.find(text) == std::string::npos) {
+bool RunningZel::WaitFor(const std::string& text, const std::string& stream) {
+  while (stream.find(text) == std::string::npos) {
     long long left = deadline_ - Now();
     if (left <= 0 || !ReadSome(static_cast<int>(left))) return false;
   }
   return true;
 }
+
+bool RunningZel::WaitForErrors(const std::string& text) { return WaitFor(text, result_.errors); }
+
+bool RunningZel::WaitForOutput(const std::string& text) { return WaitFor(text, result_.output); }
 
 namespace {
 

@@ -66,7 +66,7 @@ TEST_F(WindowsHintsTest, SlashAndProgramSearch) {
   EXPECT_EQ(tool.output, "BC APP,,APP,\r\n\r\n\r\nCan't Execute : BC\r\n");
   EXPECT_EQ(tool.exitStatus, driverError);
   std::string start = "zel: BC was looked for as BC.COM, BC.EXE and BC.BAT in ";
-  std::string end = "\\SRC, and PATH is empty; COMSPEC names no command interpreter to pass it to\r\n";
+  std::string end = "\\SRC, and PATH is empty\r\n";
   EXPECT_EQ(tool.errors.compare(0, start.size(), start), 0) << tool.errors;
   ASSERT_GT(tool.errors.size(), end.size());
   EXPECT_EQ(tool.errors.substr(tool.errors.size() - end.size()), end) << tool.errors;

@@ -27,13 +27,113 @@ TEST_F(MachineTest, FindsACommandAsDosDoes) {
   ZelResult found = Run({"TOOL", "5"}, DOSRUN_BINARY, {{"PATH", "C:\\BIN"}});
   EXPECT_EQ(found.output, "PROGRAM tail=[ 5]\r\n");
   EXPECT_EQ(found.exitStatus, 5);
-  ZelResult missing = Run({"NOSUCH"}, DOSRUN_BINARY, {{"PATH", "C:\\BIN"}});
-  EXPECT_EQ(missing.output, "");
-  EXPECT_EQ(missing.errors, "dosrun: Can't Execute : NOSUCH\n");
-  EXPECT_EQ(missing.exitStatus, 16);
-  ZelResult usage = Run({});
-  EXPECT_EQ(usage.errors, "usage: dosrun PROGRAM [ARGUMENTS]\n");
-  EXPECT_EQ(usage.exitStatus, 16);
+}
+
+// A host command: the program may be named by a host path to a file on a
+// drive, relative or absolute, as well as by a DOS name.
+TEST_F(MachineTest, TakesAHostPathToTheProgram) {
+  dir_.MakeDirectory("C/BIN");
+  Tool("PROGRAM.BIN", "BIN/TOOL.EXE");
+  Tool("PROGRAM.COM", "PROGRAM.COM");
+  struct Case {
+    std::vector<std::string> arguments;
+    int status;
+  } cases[] = {
+      {{"./PROGRAM.COM", "3"}, 3},
+      {{"./program.com", "3"}, 3},
+      {{"BIN/TOOL.EXE", "4"}, 4},
+      {{dir_.Host("C/BIN/TOOL.EXE"), "6"}, 6},
+      {{dir_.Host("C/BIN") + "/../BIN/TOOL", "7"}, 7},  // no extension: found as a command there
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.arguments[0]);
+    ZelResult result = Run(c.arguments);
+    EXPECT_EQ(result.output, "PROGRAM tail=[ " + c.arguments[1] + "]\r\n");
+    EXPECT_EQ(result.errors, "");
+    EXPECT_EQ(result.exitStatus, c.status);
+  }
+}
+
+// Every failure says why, as zel's hints do, after the name as written.
+TEST_F(MachineTest, AProgramThatCannotStartGetsAHint) {
+  dir_.MakeDirectory("C/BIN");
+  dir_.MakeDirectory("OUT");
+  Tool("PROGRAM.COM", "BIN/mylongtool.com");
+  dir_.CopyIn(std::string(ZEL_DOS_TOOLS_DIR) + "/PROGRAM.COM", "OUT/TOOL.COM");
+  const std::string drives = " (C: is " + dir_.Host("C") + ")";
+  struct Case {
+    std::string program;
+    std::string errors;
+  } cases[] = {
+      {"NOSUCH", "dosrun: Can't Execute : NOSUCH\n"
+                 "dosrun: NOSUCH was looked for as NOSUCH.COM, NOSUCH.EXE and NOSUCH.BAT in C:\\, then along "
+                 "PATH (C:\\BIN)\n"},
+      {"nosuch.exe", "dosrun: Can't Execute : NOSUCH.EXE\n"
+                     "dosrun: NOSUCH.EXE was looked for in C:\\, then along PATH (C:\\BIN)\n"},
+      {"./NOSUCH.EXE", "dosrun: Can't Execute : ./NOSUCH.EXE\n"
+                       "dosrun: there is no file C:\\NOSUCH.EXE\n"},
+      {"mylongtool", "dosrun: Can't Execute : MYLONGTOOL\n"
+                     "dosrun: " + dir_.Host("C/BIN/mylongtool.com") +
+                         " is not in the DOS view: DOS names have at most 8 characters, a dot and 3 more; rename it "
+                         "(to MYLONGTO.COM, say)\n"},
+      {"BIN/mylongtool.com", "dosrun: Can't Execute : BIN/mylongtool.com\n"
+                             "dosrun: BIN/mylongtool.com has no DOS name: \"mylongtool.com\" is no 8.3 name (DOS "
+                             "names have at most 8 characters, a dot and 3 more); rename it (to MYLONGTO.COM, "
+                             "say)\n"},
+      {dir_.Host("OUT/TOOL.COM"), "dosrun: Can't Execute : " + dir_.Host("OUT/TOOL.COM") + "\n"
+                                  "dosrun: " + dir_.Host("OUT/TOOL.COM") +
+                                      " lies on none of the drives that ZEL_DRIVES maps" + drives + "\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.program);
+    ZelResult result = Run({c.program}, DOSRUN_BINARY, {{"PATH", "C:\\BIN"}, {"COMSPEC", ""}});
+    EXPECT_EQ(result.output, "");
+    EXPECT_EQ(result.errors, c.errors);
+    EXPECT_EQ(result.exitStatus, 16);
+  }
+}
+
+// The usage names what the command reads from the environment: on
+// standard error when no program is named, on standard output for --help.
+TEST_F(MachineTest, UsageHelpAndVersion) {
+  const std::string usage =
+      "usage: dosrun PROGRAM [ARGUMENTS]\n"
+      "\n"
+      "Runs one DOS program (or a host program) over the DOS view that zel gives\n"
+      "its tools, its output as it writes it, and ends with its exit status: 16 when\n"
+      "it did not end normally or could not be started.\n"
+      "\n"
+      "PROGRAM is a host path to a file on one of the DOS drives (./MAIN.EXE,\n"
+      "~/dos/QB/LINK.EXE), or a DOS name (LINK, C:\\QB\\LINK.EXE) found as DOS finds\n"
+      "a command: NAME.COM, NAME.EXE, then NAME.BAT, in the current directory, then\n"
+      "along PATH.\n"
+      "\n"
+      "Environment:\n"
+      "  ZEL_DRIVES   the DOS drives, as C=/srv/dos;D=/mnt/src; unset, C: is the\n"
+      "               directory dosrun starts in and Z: is /\n"
+      "  PATH         where programs are found (a host PATH is translated through the\n"
+      "               drives)\n"
+      "  COMSPEC      the command interpreter, for batch files\n"
+      "\n"
+      "The whole of it: man dosrun\n";
+  ZelResult none = Run({});
+  EXPECT_EQ(none.output, "");
+  EXPECT_EQ(none.errors, usage);
+  EXPECT_EQ(none.exitStatus, 16);
+  ZelResult help = Run({"--help"});
+  EXPECT_EQ(help.output, usage);
+  EXPECT_EQ(help.errors, "");
+  EXPECT_EQ(help.exitStatus, 0);
+  ZelResult version = Run({"--version"});
+  EXPECT_EQ(version.output, "dosrun (Zelmor) 1.00\n");
+  EXPECT_EQ(version.exitStatus, 0);
+  // Also where the DOS view could not be set up.
+  dir_.MakeDirectory("C/Long Name");
+  ZelRun outside;
+  outside.program = DOSRUN_BINARY;
+  outside.directory = dir_.Host("C/Long Name");
+  outside.arguments = {"--help"};
+  EXPECT_EQ(RunZel(outside).output, usage);
 }
 
 // Every byte the program writes reaches the host as it is: no line ends
@@ -50,16 +150,33 @@ TEST_F(MachineTest, TheConsoleBytesAreThoseTheProgramWrites) {
   EXPECT_EQ(result.exitStatus, 0);
 }
 
-// A DOS program may start a host program: the host runs it, and the DOS
-// program gets its exit code.
-TEST_F(MachineTest, ADosProgramStartsAHostProgram) {
-  dir_.CopyIn(ZEL_TOOLS_DIR "/faulty_tool", "C/HOST.EXE");
+// A DOS program starts a host program only from a directory the user
+// named in ZEL_HOST_EXEC: the host runs it, and the DOS program gets its
+// exit code. Anywhere else the EXEC fails with error 5 and says why.
+TEST_F(MachineTest, ADosProgramStartsOnlyTheHostProgramsItWasLetStart) {
+  dir_.MakeDirectory("C/TOOLS");
+  dir_.CopyIn(ZEL_TOOLS_DIR "/faulty_tool", "C/TOOLS/HOST.EXE");
+  dir_.CopyIn(ZEL_TOOLS_DIR "/faulty_tool", "C/OTHER.EXE");
   Tool("RUNNER.EXE", "RUNNER.EXE");
-  ZelResult result = Run({"RUNNER.EXE", "C:\\STATUS.TXT", "C:\\HOST.EXE", "X"}, DOSRUN_BINARY,
-                         {{"FAULTY_STATUS", "9"}, {"FAULTY_SAY", "host here"}});
-  EXPECT_EQ(result.output, "host here\r\n");
-  EXPECT_EQ(result.exitStatus, 0);
+  std::vector<std::pair<std::string, std::string>> tool = {{"FAULTY_STATUS", "9"}, {"FAULTY_SAY", "host here"}};
+  ZelResult refused = Run({"RUNNER.EXE", "C:\\STATUS.TXT", "C:\\TOOLS\\HOST.EXE", "X"}, DOSRUN_BINARY, tool);
+  EXPECT_EQ(refused.output, "");
+  EXPECT_EQ(refused.errors,
+            "dosrun: C:\\RUNNER.EXE cannot start C:\\TOOLS\\HOST.EXE: it is a host program, and DOS programs "
+            "start only those in the directories of ZEL_HOST_EXEC\n");
+  EXPECT_EQ(dir_.ReadFile("C/STATUS.TXT"), "exec error 5\r\n");
+
+  tool.emplace_back("ZEL_HOST_EXEC", "/nonexistent:" + dir_.Host("C/TOOLS"));
+  ZelResult started = Run({"RUNNER.EXE", "C:\\STATUS.TXT", "C:\\TOOLS\\HOST.EXE", "X"}, DOSRUN_BINARY, tool);
+  EXPECT_EQ(started.output, "host here\r\n");
+  EXPECT_EQ(started.errors, "");
+  EXPECT_EQ(started.exitStatus, 0);
   EXPECT_EQ(dir_.ReadFile("C/STATUS.TXT"), "9\r\n");
+
+  // Only the directories named: C:\ is not one of them.
+  ZelResult elsewhere = Run({"RUNNER.EXE", "C:\\STATUS.TXT", "C:\\OTHER.EXE"}, DOSRUN_BINARY, tool);
+  EXPECT_EQ(elsewhere.output, "");
+  EXPECT_EQ(dir_.ReadFile("C/STATUS.TXT"), "exec error 5\r\n");
 }
 
 }  // namespace

@@ -30,13 +30,14 @@ TEST_F(MachineTest, BrokenProgramsEndWithAMessageAndStatus16) {
     const char* message;  // a pattern for standard error
   } cases[] = {
       {"a truncated header", "BAD.EXE", string("MZ\x10\x00\x01\x00", 6),
-       "dosrun: C:\\\\BAD\\.EXE cannot be loaded: Invalid format\n"
+       "dosrun: C:\\\\BAD\\.EXE cannot be loaded: Invalid format \\(the file ends inside its \\.EXE header\\)\n"
        "dosrun: Can't Execute : BAD\\.EXE\n"},
       {"a relocation past the image", "BAD.EXE", ExeFile(string(16, '\x90'), 0x10, 0, {{0x0100, 0}}),
-       "dosrun: C:\\\\BAD\\.EXE cannot be loaded: Invalid format\n"
+       "dosrun: C:\\\\BAD\\.EXE cannot be loaded: Invalid format \\(a relocation points past the image\\)\n"
        "dosrun: Can't Execute : BAD\\.EXE\n"},
       {"a program too large for memory", "BAD.EXE", ExeFile(string("\xCD\x20", 2), 0xFF00),
-       "dosrun: C:\\\\BAD\\.EXE cannot be loaded: Insufficient memory\n"
+       "dosrun: C:\\\\BAD\\.EXE cannot be loaded: Insufficient memory \\(it needs 1021 KB, and [0-9]+ KB are "
+       "free\\)\n"
        "dosrun: Can't Execute : BAD\\.EXE\n"},
       {"a jump into nowhere", "BAD.COM", jumpIntoNowhere,
        "dosrun: C:\\\\BAD\\.COM jumped to C000:0000, where there is no memory\n"},
@@ -119,6 +120,19 @@ TEST_F(MachineTest, AFaultingToolFailsTheBuildWith16) {
   EXPECT_EQ(dos.output, host.output);
   EXPECT_EQ(dos.errors, "dosrun: C:\\BIN\\BC.COM called INT 21h AX=7303h, which is not provided\n");
   EXPECT_EQ(dos.exitStatus, 16);
+}
+
+// A tool the machine cannot load: one line says what is wrong with the
+// file, after the console's "Can't Execute".
+TEST_F(MachineTest, AToolThatCannotBeLoadedIsSaidOnce) {
+  dir_.MakeDirectory("C/BIN");
+  dir_.WriteFile("C/PROG.BAS", "END\r\n");
+  dir_.WriteFile("C/BIN/BC.EXE", string("MZ\x10\x00\x01\x00", 6));
+  ZelResult result = Run({"PROG"}, ZEL_BINARY, {{"PATH", "C:\\BIN"}});
+  EXPECT_EQ(result.output, "BC PROG,,PROG,\r\n\r\n\r\nCan't Execute : BC\r\n");
+  EXPECT_EQ(result.errors,
+            "zel: C:\\BIN\\BC.EXE cannot be loaded: Invalid format (the file ends inside its .EXE header)\n");
+  EXPECT_EQ(result.exitStatus, 16);
 }
 
 }  // namespace

@@ -1,28 +1,14 @@
-// The ends of the run: the usage text, the fatal end, and the way back to
-// the directory the driver started in.
-#include "driver/program_end.h"
+// The ends of the run: the fatal end, and the way back to the directory the
+// driver started in.
+#include "flow/program_end.h"
 
 #include "common/driver_state.h"
 #include "common/exit_codes.h"
-#include "common/version.h"
 #include "platform/dos_services.h"
 #include "platform/text_file.h"
 #include "report/editor_lines.h"
 
 namespace zel {
-
-void ShowUsage() {
-  WriteConsoleLineEnd();
-  WriteConsole("--- Zelmor ---  v");
-  WriteConsole(versionText);
-  WriteConsoleLineEnd();
-  WriteConsoleLineEnd();
-  WriteConsole("usage: ZEL [options] [sourcefiles] [objfiles] [libraries]");
-  WriteConsoleLineEnd();
-  WriteConsole("           [/link [libraries] [linkoptions]] [/run [options]]");
-  WriteConsoleLineEnd();
-  EndProgram(haltDriverError);
-}
 
 // A failure to get back is not reported: there is nobody left to tell.
 void ReturnToStartDirectory() { ChangeDirectory(driverState.startDirectory); }

@@ -1,7 +1,8 @@
-// The ends of the run: the usage text, the fatal end, and the way back to
-// the directory the driver started in.
-#ifndef ZEL_DRIVER_PROGRAM_END_H
-#define ZEL_DRIVER_PROGRAM_END_H
+// The ends of the run: the fatal end, and the way back to the directory the
+// driver started in. Below the driver and the build steps, which both end
+// the run through here.
+#ifndef ZEL_FLOW_PROGRAM_END_H
+#define ZEL_FLOW_PROGRAM_END_H
 
 #include <stdint.h>
 
@@ -21,9 +22,6 @@ void ShowFatalMessage(const LineText& message);
 // FatalExit with status 10000 for a message that names a file, given by
 // its full DOS path: with ZEL_REPORT=gnu, the editors' line follows.
 [[noreturn]] void FatalFileError(const LineText& message, const DosName& path);
-
-// Prints the banner and the usage text and ends with status 10000.
-[[noreturn]] void ShowUsage();
 
 // Makes the drive and directory of startDirectory current again.
 void ReturnToStartDirectory();

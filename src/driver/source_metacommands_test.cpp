@@ -1,5 +1,5 @@
 // The leading block of a BASIC source and the $USES / $OPTION texts in it.
-#include "build_steps/metacommand_scan.h"
+#include "driver/source_metacommands.h"
 
 #include <gtest/gtest.h>
 

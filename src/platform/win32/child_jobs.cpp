@@ -1,0 +1,283 @@
+// Children that run beside one another on Windows: each started with
+// CreateProcessA in its own directory, its standard output and error sent
+// to pipes that a thread of its own reads, standard input the NUL device.
+// A handle is inheritable only while its own child is being created, so no
+// child holds another's pipe open. A DOS program runs only alone, in the
+// driver's console: the machine, where there is one, runs inside the
+// driver.
+#include "platform/child_jobs.h"
+
+#include <windows.h>
+
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/common/job_output.h"
+#include "platform/common/scratch_name.h"
+#include "platform/dos_services.h"
+#include "platform/file_handles.h"
+#include "platform/machine/dos_programs.h"
+#include "platform/win32/host.h"
+
+namespace zel {
+
+namespace {
+
+// One pipe's reading end and the thread that reads it to its end.
+struct Reader {
+  HANDLE pipe = INVALID_HANDLE_VALUE;
+  std::string bytes;
+  std::thread thread;
+
+  void Start() {
+    thread = std::thread([this]() {
+      char buffer[16384];
+      DWORD got = 0;
+      while (ReadFile(pipe, buffer, sizeof buffer, &got, nullptr) && got > 0) bytes.append(buffer, got);
+    });
+  }
+  void Finish() {
+    if (thread.joinable()) thread.join();
+    if (pipe != INVALID_HANDLE_VALUE) ::CloseHandle(pipe);
+    pipe = INVALID_HANDLE_VALUE;
+  }
+};
+
+struct Job {
+  uint16_t number = 0;
+  HANDLE process = nullptr;  // null once it has ended
+  Reader output;
+  Reader errors;
+  std::string scratch;  // its TEMP and TMP
+  uint16_t completion = 0;
+  bool told = false;  // its end given by WaitForJob
+};
+
+std::vector<std::unique_ptr<Job>> jobs;
+uint16_t lastNumber = 0;
+
+Job* Find(uint16_t number) {
+  for (auto& job : jobs) {
+    if (job->number == number) return job.get();
+  }
+  return nullptr;
+}
+
+// True when the driver's standard output and error are one file: a tool's
+// two streams are then kept as one, in the order it wrote them.
+bool OneOutputFile() {
+  HANDLE output = GetStdHandle(STD_OUTPUT_HANDLE);
+  HANDLE errors = GetStdHandle(STD_ERROR_HANDLE);
+  if (output == errors) return true;
+  BY_HANDLE_FILE_INFORMATION a, b;
+  return GetFileInformationByHandle(output, &a) && GetFileInformationByHandle(errors, &b) &&
+         a.dwVolumeSerialNumber == b.dwVolumeSerialNumber && a.nFileIndexHigh == b.nFileIndexHigh &&
+         a.nFileIndexLow == b.nFileIndexLow;
+}
+
+bool IsDirectory(const std::string& path) {
+  DWORD attributes = GetFileAttributesA(path.c_str());
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+}
+
+// A fresh directory for the job's TEMP and TMP: in the driver's TEMP or
+// TMP, or else in the tool's own directory.
+std::string MakeScratch(const std::string& toolDir) {
+  std::string base = toolDir;
+  for (const char* variable : {"TEMP", "TMP"}) {
+    char value[MAX_PATH];
+    DWORD length = GetEnvironmentVariableA(variable, value, sizeof value);
+    if (length > 0 && length < sizeof value && IsDirectory(value)) {
+      base = value;
+      break;
+    }
+  }
+  if (!base.empty() && base.back() != '\\') base += '\\';
+  unsigned long seed = GetCurrentProcessId() ^ GetTickCount();
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    std::string name = host::NextScratchName(seed);
+    if (CreateDirectoryA((base + name).c_str(), nullptr)) return base + name;
+    if (GetLastError() != ERROR_ALREADY_EXISTS) break;
+  }
+  return std::string();
+}
+
+// Removes a directory with everything in it.
+void RemoveTree(const std::string& dir) {
+  if (dir.empty()) return;
+  WIN32_FIND_DATAA found;
+  HANDLE search = FindFirstFileA((dir + "\\*").c_str(), &found);
+  if (search != INVALID_HANDLE_VALUE) {
+    do {
+      std::string name = found.cFileName;
+      if (name == "." || name == "..") continue;
+      std::string path = dir + "\\" + name;
+      bool link = (found.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
+      if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0 && !link) {
+        RemoveTree(path);
+      } else if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+        RemoveDirectoryA(path.c_str());
+      } else {
+        SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
+        DeleteFileA(path.c_str());
+      }
+    } while (FindNextFileA(search, &found));
+    FindClose(search);
+  }
+  RemoveDirectoryA(dir.c_str());
+}
+
+// A pipe whose writing end a child inherits and whose reading end stays
+// the driver's.
+bool MakePipe(Reader& reader, HANDLE& writeEnd) {
+  SECURITY_ATTRIBUTES inherited = {sizeof inherited, nullptr, TRUE};
+  if (!CreatePipe(&reader.pipe, &writeEnd, &inherited, 0)) return false;
+  SetHandleInformation(reader.pipe, HANDLE_FLAG_INHERIT, 0);
+  return true;
+}
+
+void Ended(Job& job) {
+  DWORD code = 0;
+  job.completion = GetExitCodeProcess(job.process, &code) ? host::CompletionOf(code) : 0x0200;
+  ::CloseHandle(job.process);
+  job.process = nullptr;
+  job.output.Finish();
+  job.errors.Finish();
+}
+
+void Forget(uint16_t number) {
+  for (size_t i = 0; i < jobs.size(); ++i) {
+    if (jobs[i]->number != number) continue;
+    RemoveTree(jobs[i]->scratch);
+    jobs.erase(jobs.begin() + static_cast<long>(i));
+    return;
+  }
+}
+
+}  // namespace
+
+bool RunsOnlyAlone(const DosName& path) { return IsDosProgram(path); }
+
+uint16_t StartJob(const DosName& path, const LineText& tail, const NameText& directory) {
+  host::Resolved where;
+  lastDosError = host::CheckProgramFile(path, where);
+  if (lastDosError != dosOk) return 0;
+  host::Resolved place = host::Resolve(std::string(directory.Text(), directory.Length()));
+  std::string toolDir = place.error == dosOk && IsDirectory(place.path) ? place.path : std::string();
+
+  std::unique_ptr<Job> job(new Job());
+  job->number = ++lastNumber == 0 ? ++lastNumber : lastNumber;
+  SECURITY_ATTRIBUTES inherited = {sizeof inherited, nullptr, TRUE};
+  HANDLE input = CreateFileA("NUL", GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherited, OPEN_EXISTING,
+                             FILE_ATTRIBUTE_NORMAL, nullptr);
+  HANDLE output = INVALID_HANDLE_VALUE;
+  HANDLE errors = INVALID_HANDLE_VALUE;
+  bool ok = input != INVALID_HANDLE_VALUE && MakePipe(job->output, output);
+  if (ok && !OneOutputFile()) ok = MakePipe(job->errors, errors);
+  DWORD error = ok ? 0 : GetLastError();
+  if (ok) {
+    job->scratch = MakeScratch(toolDir);
+    std::string tailText(tail.Text(), tail.Length() > 126 ? 126 : tail.Length());
+    std::vector<std::string> replaced;
+    if (!job->scratch.empty()) replaced = {"TEMP=" + job->scratch, "TMP=" + job->scratch};
+    std::vector<char> environment = host::ChildEnvironment(tailText, replaced);
+    std::string commandLine = "\"" + where.path + "\"";
+    if (!tailText.empty()) commandLine += " " + tailText;
+
+    FlushStandardOutput();
+    STARTUPINFOA startup;
+    ZeroMemory(&startup, sizeof startup);
+    startup.cb = sizeof startup;
+    startup.dwFlags = STARTF_USESTDHANDLES;
+    startup.hStdInput = input;
+    startup.hStdOutput = output;
+    startup.hStdError = errors != INVALID_HANDLE_VALUE ? errors : output;
+    PROCESS_INFORMATION child;
+    if (CreateProcessA(where.path.c_str(), &commandLine[0], nullptr, nullptr, TRUE, 0, environment.data(),
+                       toolDir.empty() ? nullptr : toolDir.c_str(), &startup, &child)) {
+      ::CloseHandle(child.hThread);
+      job->process = child.hProcess;
+    } else {
+      error = GetLastError();
+    }
+  }
+  for (HANDLE handle : {input, output, errors}) {
+    if (handle != INVALID_HANDLE_VALUE) ::CloseHandle(handle);
+  }
+  if (job->process == nullptr) {
+    job->output.Finish();
+    job->errors.Finish();
+    RemoveTree(job->scratch);
+    lastDosError = host::DosErrorOf(error);
+    return 0;
+  }
+  job->output.Start();
+  if (job->errors.pipe != INVALID_HANDLE_VALUE) job->errors.Start();
+  jobs.push_back(std::move(job));
+  return jobs.back()->number;
+}
+
+uint16_t WaitForJob() {
+  for (auto& job : jobs) {
+    if (job->process == nullptr && !job->told) {
+      job->told = true;
+      return job->number;
+    }
+  }
+  std::vector<HANDLE> running;
+  std::vector<Job*> owners;
+  for (auto& job : jobs) {
+    if (job->process == nullptr || running.size() == MAXIMUM_WAIT_OBJECTS) continue;
+    running.push_back(job->process);
+    owners.push_back(job.get());
+  }
+  if (running.empty()) return 0;
+  DWORD got = WaitForMultipleObjects(static_cast<DWORD>(running.size()), running.data(), FALSE, INFINITE);
+  if (got >= WAIT_OBJECT_0 + running.size()) return 0;
+  Job& ended = *owners[got - WAIT_OBJECT_0];
+  Ended(ended);
+  ended.told = true;
+  return ended.number;
+}
+
+uint16_t JobStartError(uint16_t) { return dosOk; }
+
+uint16_t JobCompletion(uint16_t number) {
+  Job* job = Find(number);
+  return job == nullptr ? 0x0200 : job->completion;
+}
+
+void ShowJobOutput(uint16_t number) {
+  Job* job = Find(number);
+  if (job == nullptr) return;
+  if (job->process != nullptr) {
+    WaitForSingleObject(job->process, INFINITE);
+    Ended(*job);
+  }
+  host::ShowCollectedOutput(job->output.bytes, job->errors.bytes);
+  Forget(number);
+}
+
+void DropJob(uint16_t number) {
+  Job* job = Find(number);
+  if (job == nullptr) return;
+  if (job->process != nullptr) {
+    // Windows has no request to end: the tool is ended.
+    TerminateProcess(job->process, 1);
+    WaitForSingleObject(job->process, INFINITE);
+    Ended(*job);
+  }
+  Forget(number);
+}
+
+namespace host {
+
+void DropAllJobs() {
+  while (!jobs.empty()) DropJob(jobs.front()->number);
+}
+
+}  // namespace host
+
+}  // namespace zel
