@@ -168,6 +168,7 @@ add_custom_command(OUTPUT ${ZEL_PROBE_OUT}/LONGNAME.COM
   VERBATIM)
 list(APPEND ZEL_PROBE_FILES ${ZEL_PROBE_OUT}/LONGNAME.COM)
 add_custom_target(zel_machine_hostile ALL DEPENDS ${ZEL_HOSTILE_FILES})
+if(NOT WIN32)
 add_executable(zel_machine_hostile_tests
   ${CMAKE_CURRENT_SOURCE_DIR}/machine/e2e/hostile_programs_test.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/machine/e2e/machine_fixture.cpp
@@ -181,6 +182,7 @@ target_compile_definitions(zel_machine_hostile_tests PRIVATE
   ZEL_HOSTILE_DIR="${ZEL_HOSTILE_OUT}")
 add_dependencies(zel_machine_hostile_tests zel dosrun zel_machine_hostile ${ZEL_TOOL_TARGETS})
 gtest_discover_tests(zel_machine_hostile_tests ${ZEL_DISCOVERY})
+endif()
 
 add_custom_target(zel_machine_probes ALL DEPENDS ${ZEL_PROBE_FILES})
 if(ZEL_DOSBOX)

@@ -44,6 +44,9 @@ uint8_t ParseIntoFcb(GuestMemory& memory, uint32_t& text, uint32_t fcb, uint8_t 
 // error, the service returns at once.
 constexpr uint16_t callGivenUp = 0xFFFF;
 
+// Reads standard input once it can be read, as the console calls do; 0, a
+// DOS error code or callGivenUp.
+uint16_t ReadStandardInput(DosKernel& dos, uint8_t* bytes, uint16_t count, uint16_t& got);
 // Reads or writes through a handle of the current program as 3Fh and 40h
 // do (devices included); 0, a DOS error code or callGivenUp.
 uint16_t ReadThroughHandle(DosKernel& dos, uint16_t handle, uint8_t* bytes, uint16_t count, uint16_t& got);

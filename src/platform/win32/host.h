@@ -39,6 +39,9 @@ bool Attributes(const std::string& path, uint8_t& attributes);
 
 // Maps a Windows error code to a DOS error code.
 uint16_t DosErrorOf(unsigned long error);
+// ERROR_DISK_QUOTA_EXCEEDED, which MinGW's headers lack: a full disk for
+// the user.
+constexpr unsigned long errorDiskQuotaExceeded = 1295;
 
 // The current drive letter and each drive's current directory from its
 // root ("\" or "\WORK"), as Windows keeps them.
@@ -83,6 +86,17 @@ uint16_t OpenForWriting(const std::string& path, const WriteOpen& how, void*& ha
 
 // The memory block and the last completion value as at start.
 void ResetProcessState();
+
+// --- console events (program_breaks.cpp) -----------------------------------
+// True when Ctrl-C or the end of the run came for the DOS program that
+// runs and the machine has not taken it yet: a read or write that was
+// cancelled then ends there (file_handles.cpp), any other is made again.
+bool StopWaitingToBeTaken();
+// Around a read or write of a standard handle, which may wait: Begin gives
+// false, and the call is not made, when the machine has a stop to take; a
+// call begun is cancelled by a stop that comes while it waits.
+bool BeginWaitingCall();
+void EndWaitingCall();
 
 // --- children ---------------------------------------------------------------
 // 0 and where the program file lies, or the DOS error that keeps it from

@@ -127,7 +127,7 @@ uint16_t DosErrorOf(unsigned long error) {
     case ERROR_NO_MORE_FILES: return dosNoMoreFiles;
     case ERROR_WRITE_FAULT: return dosWriteFault;
     case ERROR_READ_FAULT: return dosReadFault;
-    case ERROR_DISK_FULL: case ERROR_HANDLE_DISK_FULL: return dosDiskFull;
+    case ERROR_DISK_FULL: case ERROR_HANDLE_DISK_FULL: case errorDiskQuotaExceeded: return dosDiskFull;
     default: return dosGeneralFailure;
   }
 }

@@ -7,6 +7,7 @@
 
 #include <string>
 
+#include "platform/common/dos_positions.h"
 #include "platform/dos_services.h"
 #include "platform/program_services.h"
 #include "platform/win32/file_times.h"
@@ -34,8 +35,9 @@ uint16_t DeviceNameError(const host::Resolved& where, bool creating) {
 uint16_t OpenForReading(const std::string& path, int32_t& handle) {
   HANDLE file = CreateFileA(path.c_str(), GENERIC_READ, shareAll, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file == INVALID_HANDLE_VALUE) return host::DosErrorOf(GetLastError());
-  // A pipe (under Wine, a host FIFO) could keep a reader waiting for good.
-  if (GetFileType(file) == FILE_TYPE_PIPE) {
+  // Only a plain file: a pipe or a device (under Wine, a host FIFO or
+  // /dev/zero) could keep a reader waiting or reading for good.
+  if (GetFileType(file) != FILE_TYPE_DISK) {
     ::CloseHandle(file);
     return dosAccessDenied;
   }
@@ -113,18 +115,36 @@ uint16_t SeekHandle(int32_t handle, int32_t offset, uint8_t origin, uint32_t& po
   if (GetFileType(file) != FILE_TYPE_DISK) {
     return GetLastError() == ERROR_INVALID_HANDLE ? dosInvalidHandle : dosInvalidFunction;
   }
-  LARGE_INTEGER distance;
-  distance.QuadPart = offset;
-  LARGE_INTEGER at;
-  DWORD method = origin == 0 ? FILE_BEGIN : origin == 1 ? FILE_CURRENT : FILE_END;
-  if (!SetFilePointerEx(file, distance, &at, method)) {
-    DWORD error = GetLastError();
-    return error == ERROR_NEGATIVE_SEEK ? dosSeekError : error == ERROR_INVALID_HANDLE ? dosInvalidHandle
-                                                                                        : dosInvalidFunction;
+  // DOS keeps a position of 32 bits (common/dos_positions.h).
+  LARGE_INTEGER base = {};
+  if (origin == 1) {
+    LARGE_INTEGER none = {};
+    if (!SetFilePointerEx(file, none, &base, FILE_CURRENT)) return dosInvalidHandle;
+  } else if (origin == 2 && !GetFileSizeEx(file, &base)) {
+    return dosInvalidHandle;
   }
-  position = static_cast<uint32_t>(at.QuadPart);
+  uint32_t target = 0;
+  if (!host::DosSeekTarget(base.QuadPart, offset, origin, target)) return dosSeekError;
+  LARGE_INTEGER distance;
+  distance.QuadPart = target;
+  if (!SetFilePointerEx(file, distance, nullptr, FILE_BEGIN)) {
+    return GetLastError() == ERROR_INVALID_HANDLE ? dosInvalidHandle : dosSeekError;
+  }
+  position = target;
   return dosOk;
 }
+
+uint32_t RoomBelowLargestFile(int32_t handle) {
+  LARGE_INTEGER none = {};
+  LARGE_INTEGER at;
+  // No position: a device, which holds no file.
+  if (!SetFilePointerEx(Windows(handle), none, &at, FILE_CURRENT)) return 0xFFFFFFFFu;
+  return host::RoomBelowLargestFileAt(at.QuadPart);
+}
+
+// Windows sets no limit on the size of the files a process writes (a disk
+// quota is a full disk, file_handles.cpp): no write ever meets one.
+bool TakeFileSizeLimitMet() { return false; }
 
 uint16_t TruncateHandle(int32_t handle) {
   HANDLE file = Windows(handle);
