@@ -66,6 +66,7 @@ if(TARGET zel_dos_tools)
     ${CMAKE_CURRENT_SOURCE_DIR}/e2e/zel_runner.cpp)
   if(WIN32)
     list(APPEND ZEL_MACHINE_E2E_TESTS
+      ${CMAKE_CURRENT_SOURCE_DIR}/machine/e2e/win32/dosrun_host_paths_test.cpp
       ${CMAKE_CURRENT_SOURCE_DIR}/machine/e2e/win32/machine_breaks_test.cpp
       ${CMAKE_CURRENT_SOURCE_DIR}/e2e/win32/zel_runner_host.cpp
       ${CMAKE_CURRENT_SOURCE_DIR}/support/win32/wine_drives.cpp
@@ -76,6 +77,7 @@ if(TARGET zel_dos_tools)
     set(ZEL_MACHINE_E2E_PROGRAM_PREFIX "Z:")
   else()
     list(APPEND ZEL_MACHINE_E2E_TESTS
+      ${CMAKE_CURRENT_SOURCE_DIR}/machine/e2e/posix/dosrun_host_paths_test.cpp
       ${CMAKE_CURRENT_SOURCE_DIR}/machine/e2e/posix/machine_signals_test.cpp
       ${CMAKE_CURRENT_SOURCE_DIR}/e2e/posix/zel_runner_host.cpp)
     set(ZEL_MACHINE_E2E_PROGRAM_PREFIX "")

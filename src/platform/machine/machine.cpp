@@ -85,7 +85,7 @@ bool MakeMachine(std::string& error) {
 }
 
 void Say(const std::string& text) {
-  std::string line = std::string(MessagePrefix()) + ": " + text + "\n";
+  std::string line = std::string(MessagePrefix()) + ": " + text + ErrorLineEnd();
   WriteStandardError(line.data(), static_cast<uint16_t>(line.size()));
 }
 

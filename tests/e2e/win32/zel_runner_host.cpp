@@ -85,7 +85,7 @@ std::string ListOf(const std::string& value, const std::vector<Drive>& drives) {
 }
 
 std::string ValueFor(const std::string& name, const std::string& value, const std::vector<Drive>& drives) {
-  if (name == "PATH" || name == "LIB" || name == "INCLUDE") return ListOf(value, drives);
+  if (name == "PATH" || name == "LIB" || name == "INCLUDE" || name == "ZEL_HOST_EXEC") return ListOf(value, drives);
   return !value.empty() && value[0] == '/' ? "Z:" + value : value;
 }
 
@@ -239,6 +239,12 @@ ZelResult RunZel(const ZelRun& run) {
   CloseHandle(child.hProcess);
   result.exitStatus = static_cast<int>(code);
   return result;
+}
+
+std::string HostLines(const std::string& lines) {
+  std::string out;
+  for (char c : lines) out += c == '\n' ? std::string("\r\n") : std::string(1, c);
+  return out;
 }
 
 }  // namespace e2e

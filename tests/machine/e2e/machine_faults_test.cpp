@@ -56,7 +56,7 @@ TEST_F(MachineTest, BrokenProgramsEndWithAMessageAndStatus16) {
     SCOPED_TRACE(c.what);
     Program(c.name, c.bytes);
     ZelResult result = Run({c.name});
-    EXPECT_TRUE(std::regex_match(result.errors, std::regex(c.message))) << result.errors;
+    EXPECT_TRUE(std::regex_match(result.errors, std::regex(HostLines(c.message)))) << result.errors;
     EXPECT_EQ(result.output, "");
     EXPECT_EQ(result.exitStatus, 16);
     dir_.WriteFile("C/" + string(c.name), "");
@@ -112,13 +112,13 @@ TEST_F(MachineTest, AFaultingToolFailsTheBuildWith16) {
   std::vector<std::pair<std::string, std::string>> path = {{"PATH", "C:\\BIN"}};
   ZelResult host = Run({"PROG"}, ZEL_BINARY, path);
   EXPECT_EQ(host.output, "BC PROG,,PROG,\r\n\r\n\r\nCan't read : PROG.LST\r\n");
-  EXPECT_EQ(host.errors, "zel: C:\\BIN\\BC.COM called INT 21h AX=7303h, which is not provided\n");
+  EXPECT_EQ(host.errors, HostLines("zel: C:\\BIN\\BC.COM called INT 21h AX=7303h, which is not provided\n"));
   EXPECT_EQ(host.exitStatus, 16);
 
   Tool("../ZEL.EXE", "ZEL.EXE");
   ZelResult dos = Run({"ZEL.EXE", "PROG"}, DOSRUN_BINARY, path);
   EXPECT_EQ(dos.output, host.output);
-  EXPECT_EQ(dos.errors, "dosrun: C:\\BIN\\BC.COM called INT 21h AX=7303h, which is not provided\n");
+  EXPECT_EQ(dos.errors, HostLines("dosrun: C:\\BIN\\BC.COM called INT 21h AX=7303h, which is not provided\n"));
   EXPECT_EQ(dos.exitStatus, 16);
 }
 
@@ -131,7 +131,8 @@ TEST_F(MachineTest, AToolThatCannotBeLoadedIsSaidOnce) {
   ZelResult result = Run({"PROG"}, ZEL_BINARY, {{"PATH", "C:\\BIN"}});
   EXPECT_EQ(result.output, "BC PROG,,PROG,\r\n\r\n\r\nCan't Execute : BC\r\n");
   EXPECT_EQ(result.errors,
-            "zel: C:\\BIN\\BC.EXE cannot be loaded: Invalid format (the file ends inside its .EXE header)\n");
+            HostLines("zel: C:\\BIN\\BC.EXE cannot be loaded: Invalid format (the file ends inside its .EXE "
+                      "header)\n"));
   EXPECT_EQ(result.exitStatus, 16);
 }
 

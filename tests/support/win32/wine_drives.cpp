@@ -113,10 +113,10 @@ void MapTestDrive(char letter, const std::string& windowsDirectory) {
   std::string links;
   if (letter == 'C') {
     for (const char* system : {"windows", "users"}) {
-      links += "ln -sfn " + Prefix() + "/drive_c/" + system + " " + target + "/" + system + " && ";
+      links += "ln -sfn '" + Prefix() + "/drive_c/" + system + "' '" + target + "/" + system + "' && ";
     }
   }
-  RunHost("sh", "-c \"" + links + "ln -sfn " + target + " " + DriveLink(letter) + "\"");
+  RunHost("sh", "-c \"" + links + "ln -sfn '" + target + "' '" + DriveLink(letter) + "'\"");
   mappedLetters.push_back(letter);
   // A Windows path on Z: is gone with the host root: Wine names the
   // directory by its Unix path then.
