@@ -5,6 +5,14 @@ if(NOT ZEL_MACHINE)
   return()
 endif()
 
+# Under Wine the runner of the end-to-end tests starts programs by their
+# Windows paths.
+if(WIN32)
+  set(ZEL_MACHINE_E2E_PROGRAM_PREFIX "Z:")
+else()
+  set(ZEL_MACHINE_E2E_PROGRAM_PREFIX "")
+endif()
+
 # The unit tests stand over the POSIX sandbox and standard streams.
 if(NOT WIN32)
 set(ZEL_MACHINE_UNIT_TESTS
@@ -69,18 +77,16 @@ if(TARGET zel_dos_tools)
       ${CMAKE_CURRENT_SOURCE_DIR}/machine/e2e/win32/dosrun_host_paths_test.cpp
       ${CMAKE_CURRENT_SOURCE_DIR}/machine/e2e/win32/machine_breaks_test.cpp
       ${CMAKE_CURRENT_SOURCE_DIR}/e2e/win32/zel_runner_host.cpp
+      ${CMAKE_CURRENT_SOURCE_DIR}/support/win32/shared_console.cpp
       ${CMAKE_CURRENT_SOURCE_DIR}/support/win32/wine_drives.cpp
       ${CMAKE_CURRENT_SOURCE_DIR}/support/win32/posix_compat.cpp
       ${CMAKE_CURRENT_SOURCE_DIR}/support/win32/test_main.cpp
       ${ZEL_BINARY_MODE})
-    # The runner starts programs by their Windows paths.
-    set(ZEL_MACHINE_E2E_PROGRAM_PREFIX "Z:")
   else()
     list(APPEND ZEL_MACHINE_E2E_TESTS
       ${CMAKE_CURRENT_SOURCE_DIR}/machine/e2e/posix/dosrun_host_paths_test.cpp
       ${CMAKE_CURRENT_SOURCE_DIR}/machine/e2e/posix/machine_signals_test.cpp
       ${CMAKE_CURRENT_SOURCE_DIR}/e2e/posix/zel_runner_host.cpp)
-    set(ZEL_MACHINE_E2E_PROGRAM_PREFIX "")
   endif()
   add_executable(zel_machine_e2e_tests ${ZEL_MACHINE_E2E_TESTS})
   target_include_directories(zel_machine_e2e_tests PRIVATE ${CMAKE_SOURCE_DIR}/src ${CMAKE_CURRENT_SOURCE_DIR})
@@ -170,21 +176,36 @@ add_custom_command(OUTPUT ${ZEL_PROBE_OUT}/LONGNAME.COM
   VERBATIM)
 list(APPEND ZEL_PROBE_FILES ${ZEL_PROBE_OUT}/LONGNAME.COM)
 add_custom_target(zel_machine_hostile ALL DEPENDS ${ZEL_HOSTILE_FILES})
-if(NOT WIN32)
-add_executable(zel_machine_hostile_tests
+set(ZEL_HOSTILE_TESTS
   ${CMAKE_CURRENT_SOURCE_DIR}/machine/e2e/hostile_programs_test.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/machine/e2e/machine_fixture.cpp
-  ${CMAKE_CURRENT_SOURCE_DIR}/e2e/zel_runner.cpp
-  ${CMAKE_CURRENT_SOURCE_DIR}/e2e/posix/zel_runner_host.cpp)
+  ${CMAKE_CURRENT_SOURCE_DIR}/e2e/zel_runner.cpp)
+if(WIN32)
+  list(APPEND ZEL_HOSTILE_TESTS
+    ${CMAKE_CURRENT_SOURCE_DIR}/machine/e2e/win32/hostile_host.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/e2e/win32/running_zel.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/e2e/win32/zel_runner_host.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/support/win32/shared_console.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/support/win32/wine_drives.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/support/win32/posix_compat.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/support/win32/test_main.cpp
+    ${ZEL_BINARY_MODE})
+else()
+  list(APPEND ZEL_HOSTILE_TESTS
+    ${CMAKE_CURRENT_SOURCE_DIR}/machine/e2e/posix/hostile_host.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/e2e/posix/zel_runner_host.cpp)
+endif()
+add_executable(zel_machine_hostile_tests ${ZEL_HOSTILE_TESTS})
 target_include_directories(zel_machine_hostile_tests PRIVATE ${CMAKE_SOURCE_DIR}/src ${CMAKE_CURRENT_SOURCE_DIR})
 target_link_libraries(zel_machine_hostile_tests PRIVATE ${ZEL_GTEST_MAIN})
+target_compile_options(zel_machine_hostile_tests PRIVATE ${ZEL_TEST_COMPAT})
 target_compile_definitions(zel_machine_hostile_tests PRIVATE
-  ZEL_BINARY="$<TARGET_FILE:zel>" DOSRUN_BINARY="$<TARGET_FILE:dosrun>"
+  ZEL_BINARY="${ZEL_MACHINE_E2E_PROGRAM_PREFIX}$<TARGET_FILE:zel>"
+  DOSRUN_BINARY="${ZEL_MACHINE_E2E_PROGRAM_PREFIX}$<TARGET_FILE:dosrun>"
   ZEL_TOOLS_DIR="${CMAKE_BINARY_DIR}/tools" ZEL_DOS_TOOLS_DIR="${ZEL_DOS_DIR}/tools"
   ZEL_HOSTILE_DIR="${ZEL_HOSTILE_OUT}")
 add_dependencies(zel_machine_hostile_tests zel dosrun zel_machine_hostile ${ZEL_TOOL_TARGETS})
 gtest_discover_tests(zel_machine_hostile_tests ${ZEL_DISCOVERY})
-endif()
 
 add_custom_target(zel_machine_probes ALL DEPENDS ${ZEL_PROBE_FILES})
 if(ZEL_DOSBOX)

@@ -29,6 +29,8 @@ struct Resolved {
 };
 // A DOS name (relative or full) as the full path Windows is given.
 Resolved Resolve(const std::string& dosName);
+// The directory of the last component, with its backslash ("C:\WORK\").
+std::string DirectoryOf(const Resolved& where);
 
 // A Windows path as DOS names it: the short form, upper case, at most 79
 // bytes, every component an 8.3 name. False when DOS cannot name it.

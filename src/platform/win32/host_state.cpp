@@ -51,6 +51,10 @@ bool StartHost(int argc, char** argv, std::string& error) {
   return true;
 }
 
+std::string DirectoryOf(const Resolved& where) {
+  return where.path.substr(0, where.path.size() - where.lastName.size());
+}
+
 Resolved Resolve(const std::string& dosName) {
   Resolved result{dosOk, std::string(), std::string()};
   DosName expanded = ExpandPath(DosName(dosName.c_str()));

@@ -24,10 +24,6 @@ host::Resolved ResolveName(const DosName& name) {
 
 uint8_t DriveOfName(const DosName& name) { return ExpandPath(name).At(1); }
 
-std::string DirectoryOf(const host::Resolved& where) {
-  return where.path.substr(0, where.path.size() - where.lastName.size());
-}
-
 bool IsDirectory(const std::string& path) {
   uint8_t attributes = 0;
   return host::Attributes(path, attributes) && (attributes & attrDirectory) != 0;
@@ -81,9 +77,11 @@ uint16_t RenameEntry(const DosName& from, const DosName& to) {
   uint8_t existing = 0;
   if (target.path == source.path) return dosOk;
   if (host::Attributes(target.path, existing)) return dosAccessDenied;
-  if (!IsDirectory(DirectoryOf(target))) return dosPathNotFound;
+  if (!IsDirectory(host::DirectoryOf(target))) return dosPathNotFound;
   // The entry leaves a directory of the drives for another one of them.
-  if (!host::EntryOnADrive(DirectoryOf(source)) || !host::EntryOnADrive(DirectoryOf(target))) return dosAccessDenied;
+  if (!host::EntryOnADrive(host::DirectoryOf(source)) || !host::EntryOnADrive(host::DirectoryOf(target))) {
+    return dosAccessDenied;
+  }
   if (!MoveFileExA(source.path.c_str(), target.path.c_str(), 0)) {
     DWORD error = GetLastError();
     return error == ERROR_NOT_SAME_DEVICE ? dosNotSameDevice : host::DosErrorOf(error);
@@ -99,7 +97,7 @@ uint16_t MakeDirectory(const DosName& name) {
       host::Attributes(where.path, attributes)) {
     return dosAccessDenied;
   }
-  std::string parent = DirectoryOf(where);
+  std::string parent = host::DirectoryOf(where);
   if (!IsDirectory(parent)) return dosPathNotFound;
   if (!host::EntryOnADrive(parent)) return dosAccessDenied;
   if (!CreateDirectoryA(where.path.c_str(), nullptr)) {

@@ -26,7 +26,7 @@ HANDLE Windows(int32_t handle) { return static_cast<HANDLE>(host::WindowsHandle(
 // itself wherever the directory exists, so here the directory is missing;
 // Windows' further ones (COM5, CONOUT$) can be no file on Windows.
 uint16_t DeviceNameError(const host::Resolved& where, bool creating) {
-  std::string directory = where.path.substr(0, where.path.size() - where.lastName.size());
+  std::string directory = host::DirectoryOf(where);
   uint8_t attributes = 0;
   if (!host::Attributes(directory, attributes) || (attributes & attrDirectory) == 0) return dosPathNotFound;
   return creating ? dosAccessDenied : dosFileNotFound;

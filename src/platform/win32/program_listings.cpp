@@ -79,7 +79,7 @@ uint16_t ListEntries(const DosName& pattern, uint8_t mask, std::vector<Directory
   entries.clear();
   host::Resolved where = host::Resolve(std::string(pattern.Text(), pattern.Length()));
   if (where.error == dosPathNotFound) return dosPathNotFound;
-  std::string directory = where.path.substr(0, where.path.size() - where.lastName.size());
+  std::string directory = host::DirectoryOf(where);
   uint8_t attributes = 0;
   if (!host::Attributes(directory, attributes) || (attributes & attrDirectory) == 0) return dosPathNotFound;
   if (mask == attrVolumeLabel || where.lastName.empty()) return dosNoMoreFiles;  // the view has no labels

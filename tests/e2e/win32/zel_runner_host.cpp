@@ -8,6 +8,7 @@
 #include <stdexcept>
 #include <thread>
 
+#include "e2e/win32/running_zel.h"
 #include "e2e/zel_runner.h"
 #include "support/win32/wine_drives.h"
 
@@ -33,21 +34,33 @@ struct Drive {
   std::string root;  // Windows path, backslashed
 };
 
+// The drives of ZEL_DRIVES (C: the working directory without it). Z:
+// stays the host root, where the build lies, unless the map names it: then
+// it comes last, and takes the host root off every drive for the run.
 std::vector<Drive> DrivesOf(const ZelRun& run) {
   std::vector<Drive> drives;
   for (const auto& setting : run.environment) {
     if (setting.first != "ZEL_DRIVES") continue;
     std::stringstream entries(setting.second);
     std::string entry;
+    std::vector<Drive> last;
     while (std::getline(entries, entry, ';')) {
       if (entry.size() < 3 || entry[1] != '=') continue;
       char letter = static_cast<char>(toupper(static_cast<unsigned char>(entry[0])));
-      if (letter != 'Z') drives.push_back({letter, Backslashed(entry.substr(2))});
+      (letter == 'Z' ? last : drives).push_back({letter, Backslashed(entry.substr(2))});
     }
+    drives.insert(drives.end(), last.begin(), last.end());
     return drives;
   }
   drives.push_back({'C', Backslashed(run.directory)});
   return drives;
+}
+
+// A path of the build as a child reaches it: on Z:, or through Wine's own
+// name for the host root while Z: is another directory.
+std::string Reachable(const std::string& path, bool hostRootMoved) {
+  if (!hostRootMoved || path.compare(0, 2, "Z:") != 0) return path;
+  return "\\\\?\\unix" + Backslashed(path.substr(2));
 }
 
 // A Windows path as the drives name it.
@@ -191,18 +204,26 @@ std::string TempDosDirectory::CopyIn(const std::string& hostFile, const std::str
 
 std::string ToolDirectory(const std::string& hostDirectory) { return OnDrives(hostDirectory, lastDrives); }
 
-ZelResult RunZel(const ZelRun& run) {
+PreparedRun PrepareRun(const ZelRun& run) {
   std::vector<Drive> drives = DrivesOf(run);
   lastDrives = drives;
   testing::UnmapTestDrives();
-  for (const Drive& drive : drives) MapTestDrive(drive.letter, drive.root);
-  std::string program = run.program.empty() ? WindowsPathOf(ZEL_BINARY) : run.program;
+  PreparedRun prepared;
+  for (const Drive& drive : drives) {
+    MapTestDrive(drive.letter, drive.root);
+    prepared.hostRootMoved = prepared.hostRootMoved || drive.letter == 'Z';
+  }
+  prepared.program = Reachable(run.program.empty() ? WindowsPathOf(ZEL_BINARY) : run.program, prepared.hostRootMoved);
   // zel splits its command line at blanks, as DOS does: no quoting.
-  std::string commandLine = "\"" + program + "\"";
-  for (const std::string& argument : run.arguments) commandLine += " " + argument;
-  std::vector<char> environment = EnvironmentBlock(run, drives);
-  std::string directory = OnDrives(run.directory, drives);
+  prepared.commandLine = "\"" + prepared.program + "\"";
+  for (const std::string& argument : run.arguments) prepared.commandLine += " " + argument;
+  prepared.environment = EnvironmentBlock(run, drives);
+  prepared.directory = OnDrives(run.directory, drives);
+  return prepared;
+}
 
+ZelResult RunZel(const ZelRun& run) {
+  PreparedRun prepared = PrepareRun(run);
   SECURITY_ATTRIBUTES inheritable = {sizeof inheritable, nullptr, TRUE};
   HANDLE outputRead, outputWrite, errorRead, errorWrite;
   if (!CreatePipe(&outputRead, &outputWrite, &inheritable, 0) || !CreatePipe(&errorRead, &errorWrite, &inheritable, 0)) {
@@ -220,12 +241,12 @@ ZelResult RunZel(const ZelRun& run) {
   startup.hStdOutput = outputWrite;
   startup.hStdError = errorWrite;
   PROCESS_INFORMATION child;
-  BOOL started = CreateProcessA(program.c_str(), &commandLine[0], nullptr, nullptr, TRUE, 0, environment.data(),
-                                directory.c_str(), &startup, &child);
+  BOOL started = CreateProcessA(prepared.program.c_str(), &prepared.commandLine[0], nullptr, nullptr, TRUE, 0,
+                                prepared.environment.data(), prepared.directory.c_str(), &startup, &child);
   CloseHandle(outputWrite);
   CloseHandle(errorWrite);
   CloseHandle(input);
-  if (!started) throw std::runtime_error("cannot start " + commandLine);
+  if (!started) throw std::runtime_error("cannot start " + prepared.commandLine);
   ZelResult result{"", "", -1, 0};
   std::thread errors(ReadAll, errorRead, &result.errors);
   ReadAll(outputRead, &result.output);
@@ -238,6 +259,8 @@ ZelResult RunZel(const ZelRun& run) {
   CloseHandle(child.hThread);
   CloseHandle(child.hProcess);
   result.exitStatus = static_cast<int>(code);
+  // The test looks at its files through the host root again.
+  if (prepared.hostRootMoved) testing::UnmapTestDrives();
   return result;
 }
 

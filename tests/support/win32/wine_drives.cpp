@@ -152,18 +152,25 @@ void UnmapTestDrives() {
   mappedLetters.clear();
 }
 
-void MakeHostLink(const std::string& windowsTarget, const std::string& windowsLink) {
-  std::string target = UnixPathOf(windowsTarget);
-  std::string link = UnixPathOf(windowsLink);
-  RunHost("ln", "-sfn " + target + " " + link);
-  AwaitChange("the link " + windowsLink, [&] {
-    WIN32_FIND_DATAA entry;
-    HANDLE search = FindFirstFileA(windowsLink.c_str(), &entry);
-    if (search == INVALID_HANDLE_VALUE) return false;
-    FindClose(search);
-    return true;
-  });
+namespace {
+
+// Runs a shell command on the host and waits until it has ended, which
+// Wine does not wait for: the command leaves a mark when it is done.
+void RunHostShell(const std::string& command) {
+  static unsigned marks = 0;
+  std::string mark = "Z:\\tmp\\zel-host-" + std::to_string(GetCurrentProcessId()) + "-" + std::to_string(++marks);
+  RunHost("sh", "-c \"" + command + " ; touch '" + UnixPathOf(mark) + "'\"");
+  AwaitChange("the host command " + command, [&] { return GetFileAttributesA(mark.c_str()) != INVALID_FILE_ATTRIBUTES; });
+  DeleteFileA(mark.c_str());
 }
+
+}  // namespace
+
+void MakeHostLink(const std::string& windowsTarget, const std::string& windowsLink) {
+  RunHostShell("ln -sfn '" + UnixPathOf(windowsTarget) + "' '" + UnixPathOf(windowsLink) + "'");
+}
+
+void MakeHostFifo(const std::string& windowsPath) { RunHostShell("mkfifo '" + UnixPathOf(windowsPath) + "'"); }
 
 void RemoveTree(const std::string& windowsDirectory) {
   std::string unix = UnixPathOf(windowsDirectory);

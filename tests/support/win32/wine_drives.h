@@ -25,6 +25,9 @@ void UnmapTestDrives();
 // host tool makes it (Wine follows such links where Windows would need a
 // link of its own).
 void MakeHostLink(const std::string& windowsTarget, const std::string& windowsLink);
+// A host FIFO at `windowsPath`, as mkfifo makes it (Wine shows it as a
+// file of no attributes).
+void MakeHostFifo(const std::string& windowsPath);
 // Removes a directory tree with the host's own tools, which never follow
 // the links that C: holds into Wine's system folders.
 void RemoveTree(const std::string& windowsDirectory);

@@ -1,13 +1,15 @@
 // A program that never ends, stopped from the console: Ctrl-C reaches
 // every program of the console, and the machine ends the DOS program as
-// Ctrl-C ends a Windows child, also while it waits for input. The console's close, log-off and shut-down
-// events cannot be sent from a program, so only Ctrl-C is tried here.
+// Ctrl-C ends a Windows child, also while it waits for input. The
+// console's close, log-off and shut-down events cannot be sent from a
+// program, so only Ctrl-C is tried here.
 #include <windows.h>
 
 #include <string>
 #include <vector>
 
 #include "machine/e2e/machine_fixture.h"
+#include "support/win32/shared_console.h"
 #include "support/win32/wine_drives.h"
 
 namespace zel {
@@ -18,8 +20,6 @@ const std::string neverEnds("\xEB\xFE", 2);  // JMP $
 // MOV AH,3Fh; XOR BX,BX; MOV CX,1; MOV DX,200h; INT 21h; JMP 100h: reads
 // standard input for good.
 const std::string readsForGood("\xB4\x3F\x31\xDB\xB9\x01\x00\xBA\x00\x02\xCD\x21\xEB\xF2", 14);
-
-BOOL WINAPI Swallow(DWORD) { return TRUE; }
 
 // The test's own environment with one variable set.
 std::vector<char> EnvironmentWith(const std::string& name, const std::string& value) {
@@ -36,36 +36,12 @@ std::vector<char> EnvironmentWith(const std::string& name, const std::string& va
   return block;
 }
 
-// A console of the test's own, shared with the programs it starts; the
-// test itself lets Ctrl-C pass. Its standard handles stay where they were.
-class SharedConsole {
- public:
-  SharedConsole() {
-    for (DWORD which : {STD_INPUT_HANDLE, STD_OUTPUT_HANDLE, STD_ERROR_HANDLE}) kept_.push_back(GetStdHandle(which));
-    FreeConsole();
-    made_ = AllocConsole() != 0;
-    SetStdHandle(STD_INPUT_HANDLE, kept_[0]);
-    SetStdHandle(STD_OUTPUT_HANDLE, kept_[1]);
-    SetStdHandle(STD_ERROR_HANDLE, kept_[2]);
-    SetConsoleCtrlHandler(Swallow, TRUE);
-  }
-  ~SharedConsole() {
-    SetConsoleCtrlHandler(Swallow, FALSE);
-    FreeConsole();
-  }
-  bool Made() const { return made_; }
-
- private:
-  std::vector<HANDLE> kept_;
-  bool made_ = false;
-};
-
 // Starts the program with this command tail in C:\ (standard input NUL or
 // the handle given), sends Ctrl-C to the console after 300 ms and gives its
 // exit status (-2 when it ended before).
 int StatusAfterCtrlC(const std::string& program, const std::string& tail, const std::string& path,
                      HANDLE input = nullptr) {
-  SharedConsole console;
+  testing::SharedConsole console;
   if (!console.Made()) return -3;
   SECURITY_ATTRIBUTES inheritable = {sizeof inheritable, nullptr, TRUE};
   HANDLE null = CreateFileA("NUL", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, &inheritable,
@@ -89,7 +65,7 @@ int StatusAfterCtrlC(const std::string& program, const std::string& tail, const 
   CloseHandle(child.hThread);
   int status = -2;
   if (WaitForSingleObject(child.hProcess, 300) == WAIT_TIMEOUT) {
-    GenerateConsoleCtrlEvent(CTRL_C_EVENT, 0);
+    console.CtrlC();
     status = -1;  // still running ten seconds later
     if (WaitForSingleObject(child.hProcess, 10000) == WAIT_OBJECT_0) {
       DWORD code = 0;
