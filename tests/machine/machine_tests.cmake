@@ -13,26 +13,39 @@ else()
   set(ZEL_MACHINE_E2E_PROGRAM_PREFIX "")
 endif()
 
-# The unit tests stand over the POSIX sandbox and standard streams.
-if(NOT WIN32)
+# The unit tests, over each host's sandbox. The kernel's own stand on
+# POSIX files (/dev/full for a full disk, FIFOs, mode bits): the Windows
+# build has the rest, and the Windows backend's tests beside its code.
 set(ZEL_MACHINE_UNIT_TESTS
-  ${CMAKE_SOURCE_DIR}/src/platform/machine/dos_kernel_test.cpp
   ${CMAKE_SOURCE_DIR}/src/platform/machine/exe_image_test.cpp
   ${CMAKE_SOURCE_DIR}/src/platform/machine/machine_test.cpp
   ${CMAKE_SOURCE_DIR}/src/platform/machine/memory_arena_test.cpp)
-add_executable(zel_machine_tests ${ZEL_MACHINE_UNIT_TESTS}
+set(ZEL_MACHINE_UNIT_SUPPORT
   ${CMAKE_CURRENT_SOURCE_DIR}/support/dos_test_helpers.cpp
-  ${CMAKE_CURRENT_SOURCE_DIR}/support/posix/dos_sandbox.cpp
-  ${CMAKE_CURRENT_SOURCE_DIR}/support/posix/host_helpers.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/support/sandbox_files.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/support/scoped_environment.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/support/end_program_for_tests.cpp)
+if(WIN32)
+  list(APPEND ZEL_MACHINE_UNIT_SUPPORT
+    ${CMAKE_CURRENT_SOURCE_DIR}/support/win32/dos_sandbox.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/support/win32/host_helpers.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/support/win32/posix_compat.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/support/win32/test_main.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/support/win32/wine_drives.cpp
+    ${ZEL_BINARY_MODE})
+else()
+  list(APPEND ZEL_MACHINE_UNIT_TESTS ${CMAKE_SOURCE_DIR}/src/platform/machine/dos_kernel_test.cpp)
+  list(APPEND ZEL_MACHINE_UNIT_SUPPORT
+    ${CMAKE_CURRENT_SOURCE_DIR}/support/posix/dos_sandbox.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/support/posix/host_helpers.cpp)
+endif()
+add_executable(zel_machine_tests ${ZEL_MACHINE_UNIT_TESTS} ${ZEL_MACHINE_UNIT_SUPPORT})
 target_include_directories(zel_machine_tests PRIVATE ${CMAKE_SOURCE_DIR}/src ${CMAKE_CURRENT_SOURCE_DIR}
                            ${CMAKE_SOURCE_DIR}/src/platform/${ZEL_HOST})
 target_link_libraries(zel_machine_tests PRIVATE zel_core zel_platform ${ZEL_GTEST_MAIN})
+target_compile_options(zel_machine_tests PRIVATE ${ZEL_TEST_COMPAT})
 target_compile_definitions(zel_machine_tests PRIVATE ZEL_TOOLS_DIR="${ZEL_TOOLS_PATH}")
 gtest_discover_tests(zel_machine_tests ${ZEL_DISCOVERY})
-endif()
 
 # The processor against vectors recorded from real processors:
 # cpu_vectors DIR... runs any folder of them (tests/machine/vectors). ctest
