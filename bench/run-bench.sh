@@ -10,8 +10,8 @@
 #   --count N        rounds of every measurement (default 21), after a
 #                    warm-up round
 #   --quick          3 rounds, source directories of 0 and 1,000 unrelated
-#                    files, a listing of 100,000 lines and tools of 20 ms
-#                    (for CI)
+#                    files, a listing of 100,000 lines, tools of 20 ms
+#                    and the real assembler over 4 sources (for CI)
 #   --instructions   also count the driver's own instructions with
 #                    valgrind --tool=callgrind (the tools it starts are not
 #                    counted)
@@ -39,7 +39,14 @@
 # one DOSBox session where dosbox is installed (the session's whole time,
 # and that time less an empty session's); and the machine's cost of a
 # program start after the first and its instructions per second on a loop
-# of stores (bench_machine). The projects are generated
+# of stores (bench_machine). Where the real tools and sources of the era
+# are at hand (../shared beside the checkout, or the folders ZEL_REAL_TOOLS
+# and ZEL_DOS_SOURCES name: MASM.EXE of 1988, and the sources' CMD, INC and
+# DOS), it measures the real assembler over 18 of those sources: dosrun
+# once a source beside one DOSBox session of the same 18 runs with its
+# normal core and with its dynamic one, the objects compared; and the
+# processor's guest instructions per second there, and its ways of
+# dispatching side by side (bench_dispatch). The projects are generated
 # in a scratch directory that is removed at the end.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -49,6 +56,7 @@ lines=10000000
 sizes="0 1000 10000 100000"
 instructions=0
 work=50
+quick=0
 zel_override=
 while [ $# -gt 0 ]; do
   case "$1" in
@@ -57,7 +65,7 @@ while [ $# -gt 0 ]; do
     --sizes) sizes=$2; shift ;;
     --zel) zel_override=$2; shift ;;
     --work) work=$2; shift ;;
-    --quick) count=3; lines=100000; sizes="0 1000"; work=20 ;;
+    --quick) count=3; lines=100000; sizes="0 1000"; work=20; quick=1 ;;
     --instructions) instructions=1 ;;
     -*) echo "run-bench.sh: unknown option $1" >&2; exit 2 ;;
     *) build=$1 ;;
@@ -151,6 +159,66 @@ if [ $machine = 1 ] && command -v dosbox >/dev/null && [ -f "$build/dos/ZEL.EXE"
   cp "$here/../tests/dos/dosbox.conf" "$scratch/DB/dosbox.conf"
   measurements+=(dosbox_build dosbox_empty)
 fi
+# The real assembler of 1988 over 18 real sources (4 in the quick mode),
+# with the options of their makefiles. C: holds a copy of the sources, D:
+# the assembler; each run starts in its source's directory.
+real_tools=${ZEL_REAL_TOOLS:-$here/../../shared/dos-tools/1988}
+dos_sources=${ZEL_DOS_SOURCES:-$here/../../shared/dos-sources}
+real_sources="CMD/EDLIN/EDLIN CMD/EDLIN/EDLCMD1 CMD/EDLIN/EDLCMD2 CMD/EDLIN/EDLPARSE CMD/TREE/TREE CMD/TREE/TREEPAR
+  CMD/TREE/TREESYSP CMD/LABEL/LABEL CMD/COMP/COMP2 CMD/CHKDSK/CHKDSK1 CMD/CHKDSK/CHKPROC CMD/DEBUG/DEBASM
+  CMD/DEBUG/DEBUASM CMD/COMMAND/COPY CMD/COMMAND/TPARSE CMD/SYS/SYS2 CMD/RECOVER/RECINIT CMD/MEM/_PARSE"
+[ $quick = 1 ] && real_sources="CMD/EDLIN/EDLIN CMD/TREE/TREE CMD/LABEL/LABEL CMD/MEM/_PARSE"
+real_options='-Mx -t -I. -I..\..\INC -I..\..\DOS'
+real=0
+real_absent=
+if [ $machine = 1 ] && [ -f "$real_tools/MASM.EXE" ] && [ -d "$dos_sources/CMD" ] && [ -d "$dos_sources/INC" ]; then
+  real=1
+  # A copy of the sources for each side, writable (the objects are made
+  # beside them).
+  for side in RM DR/c; do
+    mkdir -p "$scratch/$side/TOOLS"
+    cp "$real_tools/MASM.EXE" "$scratch/$side/TOOLS/"
+    for folder in INC DOS; do
+      [ -d "$dos_sources/$folder" ] && cp -r "$dos_sources/$folder" "$scratch/$side/"
+    done
+    for source in $real_sources; do
+      mkdir -p "$scratch/$side/$(dirname "$source")"
+      cp -r "$dos_sources/$(dirname "$source")/." "$scratch/$side/$(dirname "$source")/"
+    done
+    chmod -R u+w "$scratch/$side"
+  done
+  : >"$scratch/RM/RUN.SH"
+  : >"$scratch/RM/LIST"
+  : >"$scratch/DR/c/REAL.BAT"
+  for source in $real_sources; do
+    directory=$(dirname "$source" | tr / '\\')
+    name=$(basename "$source")
+    printf "cd '%s' && '%s' 'D:\\MASM.EXE' '%s' '%s.ASM;' >/dev/null || exit 1\n" \
+      "$scratch/RM/$(dirname "$source")" "$build/dosrun" "$real_options" "$name" >>"$scratch/RM/RUN.SH"
+    printf 'C:\\%s D:\\MASM.EXE %s %s.ASM;\n' "$directory" "$real_options" "$name" >>"$scratch/RM/LIST"
+    printf 'CD \\%s\r\nC:\\TOOLS\\MASM.EXE %s %s.ASM; > NUL\r\n' "$directory" "$real_options" "$name" \
+      >>"$scratch/DR/c/REAL.BAT"
+  done
+  measurements+=(real_machine)
+  if [ $dosbox = 1 ]; then
+    mkdir -p "$scratch/DR/home"
+    sed 's/^core=.*/core=normal/' "$here/../tests/dos/dosbox.conf" >"$scratch/DR/normal.conf"
+    sed 's/^core=.*/core=dynamic/' "$here/../tests/dos/dosbox.conf" >"$scratch/DR/dynamic.conf"
+    printf '\r\n' >"$scratch/DR/c/EMPTY.BAT"
+    measurements+=(real_normal real_dynamic real_empty)
+  fi
+else
+  real_absent="no MASM.EXE in $real_tools or no sources in $dos_sources (set ZEL_REAL_TOOLS and ZEL_DOS_SOURCES)"
+fi
+# The same mount for the real tools' sessions: C: the sources, D: the
+# assembler (a second MOUNT of the same tree, as dosrun has it).
+real_session() {  # real_session CONF BATCH PREPARE
+  HOME=$scratch/DR/home SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy \
+    sample "$scratch/DR" 0 "$3" \
+    dosbox -conf "$scratch/DR/$1" -c "MOUNT C $scratch/DR/c" -c "MOUNT D $scratch/DR/c/TOOLS" -c "C:" \
+    -c "CALL C:\\$2" -c "EXIT"
+}
+
 # One DOSBox session running a batch file of its C:.
 session() {  # session BATCH PREPARE
   HOME=$scratch/DB/home SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy \
@@ -202,6 +270,13 @@ run_one() {
                     sample "$scratch/D/WORK" 0 "$clean" "$zel" MAIN ;;
     dosbox_build) session BUILD.BAT "rm -f c/WORK/*.OBJ c/WORK/MAIN.EXE" ;;
     dosbox_empty) session EMPTY.BAT "" ;;
+    # The real assembler: dosrun once a source; one DOSBox session of the
+    # same runs, normal core and dynamic, and an empty one.
+    real_machine) ZEL_DRIVES="C=$scratch/RM;D=$scratch/RM/TOOLS" \
+                    sample "$scratch/RM" 0 "rm -f CMD/*/*.OBJ" bash "$scratch/RM/RUN.SH" ;;
+    real_normal) real_session normal.conf REAL.BAT "rm -f c/CMD/*/*.OBJ" ;;
+    real_dynamic) real_session dynamic.conf REAL.BAT "rm -f c/CMD/*/*.OBJ" ;;
+    real_empty) real_session normal.conf EMPTY.BAT "" ;;
   esac
 }
 
@@ -325,6 +400,46 @@ if [ $machine = 1 ]; then
   echo
   echo "The machine: first program start $first ms (the processor made), each start after it $later ms" \
     "(median of 199); a loop of stores runs at $mips million instructions per second ($store ns a store)."
+fi
+
+if [ $real = 1 ]; then
+  # The objects of both sides must be the same bytes.
+  same=yes
+  if [ $dosbox = 1 ]; then
+    for source in $real_sources; do
+      mine=$(find "$scratch/RM/$(dirname "$source")" -maxdepth 1 -iname "$(basename "$source").OBJ" | head -n 1)
+      theirs=$(find "$scratch/DR/c/$(dirname "$source")" -maxdepth 1 -iname "$(basename "$source").OBJ" | head -n 1)
+      { [ -n "$mine" ] && [ -n "$theirs" ] && cmp -s "$mine" "$theirs"; } || same="no ($source and maybe others)"
+    done
+  fi
+  # The guest instructions of the same runs, counted in one process.
+  read -r guest guest_ms guest_mips <<<"$(cd "$scratch/RM" && ZEL_DRIVES="C=$scratch/RM;D=$scratch/RM/TOOLS" \
+    "$tools/bench_machine" --programs "$scratch/RM/LIST")"
+  count_sources=$(echo $real_sources | wc -w)
+  echo
+  echo "| The real assembler of 1988 over $count_sources real sources | ms | over the machine, within each round |"
+  echo "|---|---|---|"
+  echo "| the machine: dosrun once a source | $(cell real_machine) | - |"
+  if [ $dosbox = 1 ]; then
+    empty_ms=$(median real_empty 1)
+    for core in normal dynamic; do
+      inside=$(awk -v a="$(median real_$core 1)" -v b="$empty_ms" 'BEGIN { printf "%.2f", a - b }')
+      echo "| one DOSBox session, $core core, the whole session | $(cell real_$core) | $(ratio real_$core real_machine) |"
+      echo "| the same, less the median empty session ($empty_ms) | $inside |" \
+        "$(awk -v a="$inside" -v b="$(median real_machine 1)" 'BEGIN { printf "%.2f", a / b }') (of the medians) |"
+    done
+    echo
+    echo "Objects the same bytes on both sides: $same."
+  fi
+  echo "The processor ran $guest million guest instructions for these runs in $guest_ms ms in one process:" \
+    "$guest_mips million instructions per second (goal: 250)."
+  echo
+  (cd "$scratch/MB" && ZEL_DRIVES="C=$scratch/MB;D=$scratch/RM;E=$scratch/RM/TOOLS" \
+    "$tools/bench_dispatch" "$count" <(sed 's/^C:/D:/; s/ D:\\MASM/ E:\\MASM/' "$scratch/RM/LIST"))
+elif [ $machine = 1 ]; then
+  echo
+  echo "The real assembler's row is left out: $real_absent."
+  (cd "$scratch/MB" && ZEL_DRIVES="C=$scratch/MB" "$tools/bench_dispatch" "$count")
 fi
 
 if [ $instructions = 1 ]; then

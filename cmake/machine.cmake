@@ -86,9 +86,14 @@ if(NOT ZEL_SANITIZE AND NOT ZEL_FUZZ)
 endif()
 
 # The machine's own costs for bench/run-bench.sh: a program start after the
-# first, and instructions per second on a loop of stores.
+# first, instructions per second on a loop of stores and on a list of
+# programs; the ways of dispatching of the processor. They are the
+# build host's own measures: none in a cross build.
 if((NOT DEFINED ZEL_BUILD_BENCH OR ZEL_BUILD_BENCH) AND NOT ZEL_FUZZ AND NOT ZEL_SANITIZE AND NOT CMAKE_CROSSCOMPILING)
   add_executable(bench_machine bench/machine_bench.cpp src/platform/${ZEL_HOST}/end_program.cpp)
   target_link_libraries(bench_machine PRIVATE zel_platform)
-  set_target_properties(bench_machine PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bench)
+  # The processor's ways of dispatching, measured side by side.
+  add_executable(bench_dispatch bench/dispatch_bench.cpp src/platform/${ZEL_HOST}/end_program.cpp)
+  target_link_libraries(bench_dispatch PRIVATE zel_platform)
+  set_target_properties(bench_machine bench_dispatch PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bench)
 endif()

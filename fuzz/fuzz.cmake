@@ -20,7 +20,7 @@ target_include_directories(zel_fuzz_support PUBLIC ${CMAKE_SOURCE_DIR}/src ${CMA
 set(ZEL_FUZZ_TARGETS argument_scanner metacommand_scan listing_converter text_file path_helpers)
 # The DOS machine's readers of outside bytes, where the machine is built.
 if(ZEL_MACHINE)
-  list(APPEND ZEL_FUZZ_TARGETS exe_loader dos_calls)
+  list(APPEND ZEL_FUZZ_TARGETS exe_loader dos_calls processor)
 endif()
 set(ZEL_FUZZ_EXECUTABLES)
 foreach(name ${ZEL_FUZZ_TARGETS})

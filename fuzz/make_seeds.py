@@ -57,6 +57,15 @@ def calls(*entries):
     return out
 
 
+def registers(ax=0, cx=0, dx=0, bx=0, sp=0xFFF0, bp=0, si=0, di=0, es=0x2000, ss=0x3000, ds=0x2000,
+              flags=0x0202, ip=0, extensions=True, halt_ends=False):
+    """The processor target's first 32 bytes: registers, IP, and the choices."""
+    words = [ax, cx, dx, bx, sp, bp, si, di, es, ss, ds, flags, ip]
+    choice = (1 if extensions else 0) | (2 if halt_ends else 0)
+    head = b"".join(w.to_bytes(2, "little") for w in words) + bytes([choice])
+    return head + b"\0" * (32 - len(head))
+
+
 seeds = {
     "exe_loader": [
         b"\x05 TAIL" + b"\xB4\x4C\xCD\x21",
@@ -102,6 +111,31 @@ seeds = {
               (0x4B00, 0x80, 0, 0x200, 0, 0, b"CHILD.COM"),
               (0x4C03, 0, 0, 0, 0, 0, b""),
               (0x4D00, 0, 0, 0, 0, 0, b"")),
+    ],
+    "processor": [
+        # A loop of loads, arithmetic, shifts, compares, branches, calls.
+        registers(ds=0x1000) + b"\xB9\x10\x00\x51\xBE\x00\x01\xB9\x40\x00\x31\xC0\x31\xD2\xAC\x01\xC2"
+        b"\x88\xC3\xD0\xE3\x80\xFB\x80\x72\x01\x42\xE8\x07\x00\xE2\xEE\x59\xE2\xE0\xF4\x31\xC2\xC3",
+        # The 386's instructions: 32-bit moves and arithmetic, a SIB address,
+        # MOVZX, IMUL, SETcc, BT, SHLD, a near Jcc.
+        registers(bx=0x10, si=0x20) + b"\x66\xB8\x78\x56\x34\x12\x66\x01\xC3\x67\x8B\x04\x5E"
+        b"\x0F\xB6\xC0\x0F\xAF\xC3\x0F\x94\xC0\x0F\xA3\xC3\x66\x0F\xA4\xC2\x05\x0F\x84\x00\x00"
+        b"\x66\x99\x66\xF7\xF3\x64\x8B\x07\x66\x60\x66\x61",
+        # Strings, repeated: MOVSW, STOSB, CMPSB, SCASW, backwards too.
+        registers(cx=0x40, si=0x100, di=0x200) + b"\xF3\xA5\xB9\x20\x00\xF3\xAA\xB9\x10\x00\xF3\xA6"
+        b"\xFD\xB9\x08\x00\xF2\xAF\xFC\x6C\x6F\xF4",
+        # Exceptions: divide by zero, INT 3, INTO, BOUND out of range, an
+        # invalid opcode, a word at offset FFFFh.
+        registers(bx=0xFFFF) + b"\x31\xC9\xF7\xF1\xCC\xB0\x7F\x04\x01\xCE\x62\x07\x0F\x0B\x8B\x07",
+        # Protected mode refused; the 80286 alone refuses the 386's.
+        registers(extensions=False) + b"\x0F\x01\xE0\x0F\x01\xF0\x66\x90",
+        registers() + b"\xB8\x01\x00\x0F\x01\xF0",
+        # A store into the ROM; a jump where no memory is.
+        registers(ds=0xF000) + b"\xA2\x10\x00",
+        registers() + b"\xEA\x00\x00\x00\xC0",
+        # The trap flag and a stop at HLT; prefixes past the length limit.
+        registers(flags=0x0302, halt_ends=True) + b"\x90\x40\x9C\x58\xF4",
+        registers() + b"\x26\x2E\x36\x3E\x26\x2E\x36\x3E\x26\x2E\x8B\x07\xF4",
     ],
     "argument_scanner": [
         b"prog /o",

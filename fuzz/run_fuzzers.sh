@@ -20,7 +20,7 @@ trap 'rm -rf "$work"' EXIT
 
 targets=(argument_scanner metacommand_scan listing_converter text_file path_helpers)
 # The DOS machine's targets, where the build has them.
-for target in exe_loader dos_calls; do
+for target in exe_loader dos_calls processor; do
   [ -x "$build/fuzz/${target}_fuzz" ] && targets+=("$target")
 done
 
@@ -29,6 +29,7 @@ max_len() {
     text_file) echo 12000 ;;  # past the reader's 4096-byte buffer
     exe_loader) echo 70000 ;;  # past the largest .COM file
     dos_calls) echo 3000 ;;  # a hundred calls
+    processor) echo 2048 ;;  # the registers and some 2,000 bytes of code
     listing_converter) echo 8192 ;;
     *) echo 4096 ;;
   esac

@@ -24,7 +24,6 @@ class FakeCpu : public Cpu {
   }
   RunResult Run(InterruptSink&) override { return RunResult{RunEnd::stopped, 0}; }
   void Stop() override { stops_++; }
-  uint64_t InstructionsRun() const override { return 0; }
 
   int Stops() const { return stops_; }
   bool Carry() const { return (Get(Register::flags) & 1) != 0; }

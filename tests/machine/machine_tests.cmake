@@ -19,7 +19,8 @@ endif()
 set(ZEL_MACHINE_UNIT_TESTS
   ${CMAKE_SOURCE_DIR}/src/platform/machine/exe_image_test.cpp
   ${CMAKE_SOURCE_DIR}/src/platform/machine/machine_test.cpp
-  ${CMAKE_SOURCE_DIR}/src/platform/machine/memory_arena_test.cpp)
+  ${CMAKE_SOURCE_DIR}/src/platform/machine/memory_arena_test.cpp
+  ${CMAKE_SOURCE_DIR}/src/platform/machine/processor/processor_test.cpp)
 set(ZEL_MACHINE_UNIT_SUPPORT
   ${CMAKE_CURRENT_SOURCE_DIR}/support/dos_test_helpers.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/support/sandbox_files.cpp
@@ -83,6 +84,7 @@ if(TARGET zel_dos_tools)
     ${CMAKE_CURRENT_SOURCE_DIR}/machine/e2e/dosrun_test.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/machine/e2e/machine_faults_test.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/machine/e2e/machine_fixture.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/machine/e2e/processor_test.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/machine/e2e/standins_with_real_tools_test.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/e2e/zel_runner.cpp)
   if(WIN32)

@@ -78,8 +78,11 @@ class Cpu {
   // Ends Run as soon as the current instruction is done. May be called
   // from a signal handler.
   virtual void Stop() = 0;
-  // The instructions run since the processor was made.
-  virtual uint64_t InstructionsRun() const = 0;
+  // The instructions run since counting was turned on (counting costs a
+  // little on every instruction, so it is off unless asked for: the
+  // benchmark asks).
+  virtual void CountInstructions(bool) {}
+  virtual uint64_t InstructionsRun() const { return 0; }
 };
 
 // The machine's processor with its memory; null with `error` set when it

@@ -41,8 +41,9 @@ uint16_t RunDosProgram(const DosName& path, const LineText& tail, uint16_t& comp
 // start says so.
 void PrepareDosMachine();
 
-// The instructions the machine's processor has run in this process (for
-// the benchmark).
+// The instructions the machine's processor has run in this process, when
+// counting was asked for before the first program (for the benchmark).
+void CountDosInstructions();
 uint64_t DosInstructionsRun();
 
 }  // namespace zel

@@ -23,6 +23,7 @@ struct Machine {
   std::unique_ptr<machine::DosKernel> dos;
 };
 Machine* theMachine = nullptr;
+bool countInstructions = false;
 machine::DosKernel* running = nullptr;
 
 void OnBreak(bool byCtrlC) {
@@ -78,6 +79,7 @@ bool MakeMachine(std::string& error) {
   if (theMachine != nullptr) return true;
   std::unique_ptr<machine::Cpu> cpu = machine::MakeCpu(error);
   if (cpu == nullptr) return false;
+  cpu->CountInstructions(countInstructions);
   theMachine = new Machine();
   theMachine->dos.reset(new machine::DosKernel(*cpu));
   theMachine->cpu = std::move(cpu);
@@ -120,6 +122,7 @@ uint16_t RunDosProgram(const DosName& path, const LineText& tail, uint16_t& comp
   return error;
 }
 
+void CountDosInstructions() { countInstructions = true; }
 uint64_t DosInstructionsRun() { return theMachine == nullptr ? 0 : theMachine->cpu->InstructionsRun(); }
 
 }  // namespace zel

@@ -59,5 +59,35 @@ TEST(MachineTest, EveryProgramStartsInAFreshMachine) {
   }
 }
 
+// A program that changes the processor's own state (the machine status
+// word, the direction flag, the upper half of EAX) and then tries to
+// switch protected mode on is stopped there; the next program of the run
+// starts from a processor as after a reset, in real mode.
+TEST(MachineTest, NothingOfAProgramsProcessorStateReachesTheNext) {
+  DosSandbox box;
+  const std::string poisons(
+      "\x0F\x01\xE0\x0C\x06\x0F\x01\xF0"  // SMSW AX; OR AL,6 (MP, EM); LMSW AX
+      "\xFD\x66\xB8\x78\x56\x34\x12"      // STD; MOV EAX,12345678h
+      "\xB8\x01\x00\x0F\x01\xF0"          // MOV AX,1; LMSW AX: protected mode, refused
+      "\xB8\x00\x4C\xCD\x21",              // MOV AX,4C00h; INT 21h (not reached)
+      26);
+  // Exits with a bit for each thing left over: the status word (1), EAX's
+  // upper half (2), the direction flag (4); FNINIT traps if EM stayed set.
+  const std::string checks(
+      "\xB3\x00\x0F\x01\xE0\x3D\xF0\xFF\x74\x03\x80\xCB\x01"  // MOV BL,0; SMSW AX; CMP AX,FFF0h; JE; OR BL,1
+      "\x66\xC1\xE8\x10\x85\xC0\x74\x03\x80\xCB\x02"          // SHR EAX,16; TEST AX,AX; JE; OR BL,2
+      "\x9C\x58\xA9\x00\x04\x74\x03\x80\xCB\x04"              // PUSHF; POP AX; TEST AX,400h; JE; OR BL,4
+      "\xDB\xE3\x88\xD8\xB4\x4C\xCD\x21",                      // FNINIT; MOV AL,BL; MOV AH,4Ch; INT 21h
+      42);
+  box.WriteFile("POISON.COM", poisons);
+  box.WriteFile("CHECK.COM", checks);
+  box.StartDos("C=" + box.Root());
+  uint16_t completion = 0xFFFF;
+  ASSERT_EQ(RunDosProgram(DosName("POISON.COM"), LineText(), completion), dosOk);
+  EXPECT_EQ(completion, 0x0200);  // ended by the machine
+  ASSERT_EQ(RunDosProgram(DosName("CHECK.COM"), LineText(), completion), dosOk);
+  EXPECT_EQ(completion, 0);
+}
+
 }  // namespace
 }  // namespace zel

@@ -21,6 +21,7 @@ uint16_t RunDosProgram(const DosName& path, const LineText&, uint16_t& completio
   return dosOk;
 }
 
+void CountDosInstructions() {}
 uint64_t DosInstructionsRun() { return 0; }
 
 }  // namespace zel

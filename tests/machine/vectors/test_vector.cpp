@@ -133,8 +133,10 @@ Outcome VectorRunner::Run(const TestVector& vector, uint16_t flagsMask, RunRecor
   uint8_t* memory = processor_.Memory();
   for (const auto& byte : vector.initialRam) memory[Wrap(byte.first)] = byte.second;
 
+  // An 80286's vector runs in the processor's own run loop, which the
+  // machine runs, up to the HLT; an 8086's is one instruction.
   if (recorded_ == Recorded::i80286) {
-    processor_.RunAtMost(*this, 64);
+    processor_.Run(*this);
   } else {
     processor_.StepOne(*this);
   }

@@ -7,9 +7,8 @@ namespace processor {
 namespace {
 
 template <int Bytes>
-void EnterOfSize(Core& c) {
-  uint16_t size = Fetch16(c);
-  uint8_t level = Fetch8(c) & 0x1F;
+void EnterOfSize(Core& c, uint16_t size, uint8_t level) {
+  level &= 0x1F;
   Push<Bytes>(c, Reg<Bytes>(c, BP));
   uint16_t frame = Word(c, SP);
   uint16_t bp = Word(c, BP);
@@ -21,7 +20,7 @@ void EnterOfSize(Core& c) {
     Push<Bytes>(c, frame);
   }
   if (Bytes == 4) {
-    c.r[BP] = frame;
+    SetReg32(c, BP, frame);
   } else {
     SetWord(c, BP, frame);
   }
@@ -30,11 +29,11 @@ void EnterOfSize(Core& c) {
 
 }  // namespace
 
-void Enter(Core& c) {
+void EnterFrame(Core& c, uint16_t size, uint8_t level) {
   if (c.operand32) {
-    EnterOfSize<4>(c);
+    EnterOfSize<4>(c, size, level);
   } else {
-    EnterOfSize<2>(c);
+    EnterOfSize<2>(c, size, level);
   }
 }
 

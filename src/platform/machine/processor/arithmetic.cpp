@@ -12,7 +12,7 @@ template <int Bytes>
 uint64_t Dividend(const Core& c) {
   if (Bytes == 1) return Word(c, AX);
   if (Bytes == 2) return static_cast<uint32_t>(Word(c, DX)) << 16 | Word(c, AX);
-  return static_cast<uint64_t>(c.r[DX]) << 32 | c.r[AX];
+  return static_cast<uint64_t>(Reg32(c, DX)) << 32 | Reg32(c, AX);
 }
 template <int Bytes>
 void SetHalves(Core& c, uint32_t low, uint32_t high) {
@@ -41,14 +41,14 @@ int64_t SignExtendDouble(uint64_t value) {
 
 }  // namespace
 
-void NoteMultiply(Core& c, int bytes, uint32_t high, bool highNeeded) {
+void NoteWideResult(Core& c, int bytes, uint32_t value, bool carry) {
   uint16_t flags = static_cast<uint16_t>(FlagsWord(c) & ~arithmeticFlags);
   uint32_t mask = bytes == 1 ? 0xFF : bytes == 2 ? 0xFFFF : 0xFFFFFFFF;
   uint32_t sign = bytes == 1 ? 0x80 : bytes == 2 ? 0x8000 : 0x80000000;
-  if (highNeeded) flags |= carryFlag | overflowFlag;
-  if ((high & mask) == 0) flags |= zeroFlag;
-  if (high & sign) flags |= signFlag;
-  if (parity.even[high & 0xFF]) flags |= parityFlag;
+  if (carry) flags |= carryFlag | overflowFlag;
+  if ((value & mask) == 0) flags |= zeroFlag;
+  if (value & sign) flags |= signFlag;
+  if (parity.even[value & 0xFF]) flags |= parityFlag;
   flags |= auxiliaryFlag;
   c.flags.SetWord(flags);
 }
@@ -60,7 +60,7 @@ void Multiply(Core& c, uint32_t factor) {
   uint32_t low = static_cast<uint32_t>(product & Size<Bytes>::mask);
   uint32_t high = static_cast<uint32_t>(product >> bits);
   SetHalves<Bytes>(c, low, high);
-  NoteMultiply(c, Bytes, high, high != 0);
+  NoteWideResult(c, Bytes, high, high != 0);
 }
 
 template <int Bytes>
@@ -71,23 +71,7 @@ void SignedMultiply(Core& c, uint32_t factor) {
   uint32_t low = static_cast<uint32_t>(bitsOf & Size<Bytes>::mask);
   uint32_t high = static_cast<uint32_t>((bitsOf >> bits) & Size<Bytes>::mask);
   SetHalves<Bytes>(c, low, high);
-  NoteMultiply(c, Bytes, high, product != SignExtend<Bytes>(low));
-}
-
-// The flags the 80286's divide leaves: SF ZF PF from the remainder, AF
-// set, and CF and OF both set or both clear (as its last step of the
-// division leaves them, or the divisor's sign for IDIV).
-void NoteDivide(Core& c, int bytes, uint32_t remainder, bool carry) {
-  uint16_t flags = static_cast<uint16_t>(FlagsWord(c) & ~arithmeticFlags);
-  uint32_t mask = bytes == 1 ? 0xFF : bytes == 2 ? 0xFFFF : 0xFFFFFFFF;
-  uint32_t sign = bytes == 1 ? 0x80 : bytes == 2 ? 0x8000 : 0x80000000;
-  remainder &= mask;
-  if (carry) flags |= carryFlag | overflowFlag;
-  if (remainder == 0) flags |= zeroFlag;
-  if (remainder & sign) flags |= signFlag;
-  if (parity.even[remainder & 0xFF]) flags |= parityFlag;
-  flags |= auxiliaryFlag;
-  c.flags.SetWord(flags);
+  NoteWideResult(c, Bytes, high, product != SignExtend<Bytes>(low));
 }
 
 template <int Bytes>
@@ -101,7 +85,7 @@ void Divide(Core& c, uint32_t divisor) {
   // The last step's trial subtraction borrowed: an even quotient, or a
   // partial remainder that did not fit the operand.
   bool carry = (quotient & 1) == 0 || remainder + divisor > Size<Bytes>::mask;
-  NoteDivide(c, Bytes, static_cast<uint32_t>(remainder), carry);
+  NoteWideResult(c, Bytes, static_cast<uint32_t>(remainder), carry);
 }
 
 template <int Bytes>
@@ -116,7 +100,7 @@ void SignedDivide(Core& c, uint32_t divisor) {
   if (quotient >= limit || quotient < -limit) RaiseFault(divideError);
   int64_t remainder = dividend % by;
   SetHalves<Bytes>(c, static_cast<uint32_t>(quotient), static_cast<uint32_t>(remainder));
-  NoteDivide(c, Bytes, static_cast<uint32_t>(remainder), by > 0);
+  NoteWideResult(c, Bytes, static_cast<uint32_t>(remainder), by > 0);
 }
 
 template void Multiply<1>(Core&, uint32_t);

@@ -43,53 +43,53 @@ ZEL_INLINE uint32_t Alu(Core& c, uint32_t destination, uint32_t source) {
 
 // 00h-3Dh: Eb,Gb  Ev,Gv  Gb,Eb  Gv,Ev  AL,Ib  eAX,Iv.
 template <uint8_t Operation, int Bytes>
-ZEL_INLINE void AluToOperand(Core& c) {
+ZEL_INLINE void AluToOperand(Core& c, Cursor& k) {
   using T = typename Size<Bytes>::Type;
-  ModRm m = DecodeModRm(c);
+  ModRm m = DecodeModRm(c, k);
   T result = static_cast<T>(Alu<Operation, Bytes>(c, ReadRm<Bytes>(c, m), Reg<Bytes>(c, m.reg)));
   if (Operation != CMP) WriteRm<Bytes>(c, m, result);
 }
 template <uint8_t Operation, int Bytes>
-ZEL_INLINE void AluToRegister(Core& c) {
+ZEL_INLINE void AluToRegister(Core& c, Cursor& k) {
   using T = typename Size<Bytes>::Type;
-  ModRm m = DecodeModRm(c);
+  ModRm m = DecodeModRm(c, k);
   T result = static_cast<T>(Alu<Operation, Bytes>(c, Reg<Bytes>(c, m.reg), ReadRm<Bytes>(c, m)));
   if (Operation != CMP) SetReg<Bytes>(c, m.reg, result);
 }
 template <uint8_t Operation, int Bytes>
-ZEL_INLINE void AluToAccumulator(Core& c) {
+ZEL_INLINE void AluToAccumulator(Core& c, Cursor& k) {
   using T = typename Size<Bytes>::Type;
-  T result = static_cast<T>(Alu<Operation, Bytes>(c, Reg<Bytes>(c, AX), FetchImmediate<Bytes>(c)));
+  T result = static_cast<T>(Alu<Operation, Bytes>(c, Reg<Bytes>(c, AX), FetchImmediate<Bytes>(k)));
   if (Operation != CMP) SetReg<Bytes>(c, AX, result);
 }
 template <uint8_t Operation>
-ZEL_INLINE void AluEbGb(Core& c) { AluToOperand<Operation, 1>(c); }
+ZEL_INLINE void AluEbGb(Core& c, Cursor& k) { AluToOperand<Operation, 1>(c, k); }
 template <uint8_t Operation>
-ZEL_INLINE void AluEvGv(Core& c) {
+ZEL_INLINE void AluEvGv(Core& c, Cursor& k) {
   if (ZEL_UNLIKELY(c.operand32)) {
-    AluToOperand<Operation, 4>(c);
+    AluToOperand<Operation, 4>(c, k);
   } else {
-    AluToOperand<Operation, 2>(c);
+    AluToOperand<Operation, 2>(c, k);
   }
 }
 template <uint8_t Operation>
-ZEL_INLINE void AluGbEb(Core& c) { AluToRegister<Operation, 1>(c); }
+ZEL_INLINE void AluGbEb(Core& c, Cursor& k) { AluToRegister<Operation, 1>(c, k); }
 template <uint8_t Operation>
-ZEL_INLINE void AluGvEv(Core& c) {
+ZEL_INLINE void AluGvEv(Core& c, Cursor& k) {
   if (ZEL_UNLIKELY(c.operand32)) {
-    AluToRegister<Operation, 4>(c);
+    AluToRegister<Operation, 4>(c, k);
   } else {
-    AluToRegister<Operation, 2>(c);
+    AluToRegister<Operation, 2>(c, k);
   }
 }
 template <uint8_t Operation>
-ZEL_INLINE void AluAlIb(Core& c) { AluToAccumulator<Operation, 1>(c); }
+ZEL_INLINE void AluAlIb(Core& c, Cursor& k) { AluToAccumulator<Operation, 1>(c, k); }
 template <uint8_t Operation>
-ZEL_INLINE void AluAxIv(Core& c) {
+ZEL_INLINE void AluAxIv(Core& c, Cursor& k) {
   if (ZEL_UNLIKELY(c.operand32)) {
-    AluToAccumulator<Operation, 4>(c);
+    AluToAccumulator<Operation, 4>(c, k);
   } else {
-    AluToAccumulator<Operation, 2>(c);
+    AluToAccumulator<Operation, 2>(c, k);
   }
 }
 
@@ -112,21 +112,21 @@ ZEL_INLINE void AluOnOperand(Core& c, const ModRm& m, uint32_t source) {
   }
   WriteRm<Bytes>(c, m, static_cast<T>(r));
 }
-ZEL_INLINE void GroupEbIb(Core& c) {
-  ModRm m = DecodeModRm(c);
-  AluOnOperand<1>(c, m, Fetch8(c));
+ZEL_INLINE void GroupEbIb(Core& c, Cursor& k) {
+  ModRm m = DecodeModRm(c, k);
+  AluOnOperand<1>(c, m, Fetch8(k));
 }
-ZEL_INLINE void GroupEvIv(Core& c) {
-  ModRm m = DecodeModRm(c);
+ZEL_INLINE void GroupEvIv(Core& c, Cursor& k) {
+  ModRm m = DecodeModRm(c, k);
   if (ZEL_UNLIKELY(c.operand32)) {
-    AluOnOperand<4>(c, m, Fetch32(c));
+    AluOnOperand<4>(c, m, Fetch32(k));
   } else {
-    AluOnOperand<2>(c, m, Fetch16(c));
+    AluOnOperand<2>(c, m, Fetch16(k));
   }
 }
-ZEL_INLINE void GroupEvIb(Core& c) {
-  ModRm m = DecodeModRm(c);
-  uint32_t source = static_cast<uint32_t>(static_cast<int32_t>(FetchSigned8(c)));
+ZEL_INLINE void GroupEvIb(Core& c, Cursor& k) {
+  ModRm m = DecodeModRm(c, k);
+  uint32_t source = static_cast<uint32_t>(static_cast<int32_t>(FetchSigned8(k)));
   if (ZEL_UNLIKELY(c.operand32)) {
     AluOnOperand<4>(c, m, source);
   } else {
@@ -147,17 +147,17 @@ ZEL_INLINE typename Size<Bytes>::Type Decrement(Core& c, uint32_t v) {
 }
 // 40h-4Fh.
 template <uint8_t Register>
-ZEL_INLINE void IncRegister(Core& c) {
+ZEL_INLINE void IncRegister(Core& c, Cursor&) {
   if (ZEL_UNLIKELY(c.operand32)) {
-    c.r[Register] = Increment<4>(c, c.r[Register]);
+    SetReg32(c, Register, Increment<4>(c, Reg32(c, Register)));
   } else {
     SetWord(c, Register, Increment<2>(c, Word(c, Register)));
   }
 }
 template <uint8_t Register>
-ZEL_INLINE void DecRegister(Core& c) {
+ZEL_INLINE void DecRegister(Core& c, Cursor&) {
   if (ZEL_UNLIKELY(c.operand32)) {
-    c.r[Register] = Decrement<4>(c, c.r[Register]);
+    SetReg32(c, Register, Decrement<4>(c, Reg32(c, Register)));
   } else {
     SetWord(c, Register, Decrement<2>(c, Word(c, Register)));
   }
@@ -165,38 +165,38 @@ ZEL_INLINE void DecRegister(Core& c) {
 
 // 84h/85h, A8h/A9h: TEST.
 template <int Bytes>
-ZEL_INLINE void TestOperand(Core& c) {
-  ModRm m = DecodeModRm(c);
+ZEL_INLINE void TestOperand(Core& c, Cursor& k) {
+  ModRm m = DecodeModRm(c, k);
   Alu<AND, Bytes>(c, ReadRm<Bytes>(c, m), Reg<Bytes>(c, m.reg));
 }
-ZEL_INLINE void TestEbGb(Core& c) { TestOperand<1>(c); }
-ZEL_INLINE void TestEvGv(Core& c) {
+ZEL_INLINE void TestEbGb(Core& c, Cursor& k) { TestOperand<1>(c, k); }
+ZEL_INLINE void TestEvGv(Core& c, Cursor& k) {
   if (ZEL_UNLIKELY(c.operand32)) {
-    TestOperand<4>(c);
+    TestOperand<4>(c, k);
   } else {
-    TestOperand<2>(c);
+    TestOperand<2>(c, k);
   }
 }
-ZEL_INLINE void TestAlIb(Core& c) { Alu<AND, 1>(c, Al(c), Fetch8(c)); }
-ZEL_INLINE void TestAxIv(Core& c) {
+ZEL_INLINE void TestAlIb(Core& c, Cursor& k) { Alu<AND, 1>(c, Al(c), Fetch8(k)); }
+ZEL_INLINE void TestAxIv(Core& c, Cursor& k) {
   if (ZEL_UNLIKELY(c.operand32)) {
-    Alu<AND, 4>(c, c.r[AX], Fetch32(c));
+    Alu<AND, 4>(c, Reg32(c, AX), Fetch32(k));
   } else {
-    Alu<AND, 2>(c, Word(c, AX), Fetch16(c));
+    Alu<AND, 2>(c, Word(c, AX), Fetch16(k));
   }
 }
 
 // 98h CBW (CWDE), 99h CWD (CDQ).
-ZEL_INLINE void ConvertToWider(Core& c) {
+ZEL_INLINE void ConvertToWider(Core& c, Cursor&) {
   if (ZEL_UNLIKELY(c.operand32)) {
-    c.r[AX] = static_cast<uint32_t>(static_cast<int32_t>(static_cast<int16_t>(Word(c, AX))));
+    SetReg32(c, AX, static_cast<uint32_t>(static_cast<int32_t>(static_cast<int16_t>(Word(c, AX)))));
   } else {
     SetWord(c, AX, static_cast<uint16_t>(static_cast<int8_t>(Al(c))));
   }
 }
-ZEL_INLINE void ConvertToDouble(Core& c) {
+ZEL_INLINE void ConvertToDouble(Core& c, Cursor&) {
   if (ZEL_UNLIKELY(c.operand32)) {
-    c.r[DX] = (c.r[AX] & 0x80000000u) ? 0xFFFFFFFFu : 0;
+    SetReg32(c, DX, (Reg32(c, AX) & 0x80000000u) ? 0xFFFFFFFFu : 0);
   } else {
     SetWord(c, DX, (Word(c, AX) & 0x8000) ? 0xFFFF : 0x0000);
   }
@@ -213,19 +213,21 @@ template <int Bytes>
 void Divide(Core& c, uint32_t divisor);
 template <int Bytes>
 void SignedDivide(Core& c, uint32_t divisor);
-// The flags a multiply leaves: carry and overflow when the high half is
-// needed; the 80286 sets SF, ZF and PF from the high half and AF.
-void NoteMultiply(Core& c, int bytes, uint32_t high, bool highNeeded);
+// The flags a multiply or a divide leaves on the 80286: SF, ZF and PF
+// from `value` (a product's high half, a remainder), CF and OF both
+// `carry` (the high half needed; the last step of a divide borrowed, or
+// the divisor's sign for IDIV), AF set.
+void NoteWideResult(Core& c, int bytes, uint32_t value, bool carry);
 
 // F6h/F7h: TEST, (TEST), NOT, NEG, MUL, IMUL, DIV, IDIV.
 template <int Bytes>
-ZEL_INLINE void UnaryGroup(Core& c) {
+ZEL_INLINE void UnaryGroup(Core& c, Cursor& k) {
   using T = typename Size<Bytes>::Type;
-  ModRm m = DecodeModRm(c);
+  ModRm m = DecodeModRm(c, k);
   switch (m.reg) {
     case 0: case 1: {
       uint32_t value = ReadRm<Bytes>(c, m);
-      Alu<AND, Bytes>(c, value, FetchImmediate<Bytes>(c));
+      Alu<AND, Bytes>(c, value, FetchImmediate<Bytes>(k));
       return;
     }
     case 2: WriteRm<Bytes>(c, m, static_cast<T>(~ReadRm<Bytes>(c, m))); return;
@@ -236,12 +238,12 @@ ZEL_INLINE void UnaryGroup(Core& c) {
     default: SignedDivide<Bytes>(c, ReadRm<Bytes>(c, m)); return;
   }
 }
-ZEL_INLINE void UnaryGroupEb(Core& c) { UnaryGroup<1>(c); }
-ZEL_INLINE void UnaryGroupEv(Core& c) {
+ZEL_INLINE void UnaryGroupEb(Core& c, Cursor& k) { UnaryGroup<1>(c, k); }
+ZEL_INLINE void UnaryGroupEv(Core& c, Cursor& k) {
   if (ZEL_UNLIKELY(c.operand32)) {
-    UnaryGroup<4>(c);
+    UnaryGroup<4>(c, k);
   } else {
-    UnaryGroup<2>(c);
+    UnaryGroup<2>(c, k);
   }
 }
 
@@ -254,7 +256,7 @@ ZEL_INLINE void MultiplyInto(Core& c, uint8_t target, uint32_t value, uint32_t f
   int64_t product = static_cast<int64_t>(static_cast<Signed>(value)) * static_cast<Signed>(factor);
   SetReg<Bytes>(c, target, static_cast<T>(product));
   uint32_t high = static_cast<uint32_t>(static_cast<uint64_t>(product) >> Size<Bytes>::bits);
-  NoteMultiply(c, Bytes, high, product != static_cast<Signed>(product));
+  NoteWideResult(c, Bytes, high, product != static_cast<Signed>(product));
 }
 
 }  // namespace processor

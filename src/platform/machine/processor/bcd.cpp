@@ -6,7 +6,7 @@ namespace processor {
 
 namespace {
 
-uint8_t Ah(const Core& c) { return static_cast<uint8_t>(c.r[AX] >> 8); }
+uint8_t Ah(const Core& c) { return static_cast<uint8_t>(Reg32(c, AX) >> 8); }
 
 // The flags word with the six arithmetic flags replaced: SF ZF PF from
 // `result`, the others as given.
@@ -23,74 +23,44 @@ uint16_t WithResult(uint16_t flags, uint8_t result, bool carry, bool auxiliary, 
 
 }  // namespace
 
-void DecimalAdjustAfterAdd(Core& c) {
+// DAA and DAS: AL adjusted by 6 and by 60h, up or down (the carry of the
+// first step kept, as the 80286 keeps it); OF as the adjustment left it.
+void AdjustPacked(Core& c, bool down) {
   uint16_t flags = FlagsWord(c);
   uint8_t old = Al(c);
   bool oldCarry = (flags & carryFlag) != 0;
+  int step = down ? -1 : 1;
   uint8_t al = old;
   bool auxiliary = false;
   bool carry = false;
   if ((old & 0x0F) > 9 || (flags & auxiliaryFlag)) {
-    carry = old > 0xF9;  // the carry of AL + 6
-    al = static_cast<uint8_t>(al + 6);
+    carry = down ? old < 6 : old > 0xF9;
+    al = static_cast<uint8_t>(al + 6 * step);
     auxiliary = true;
   }
   if (old > 0x99 || oldCarry) {
-    al = static_cast<uint8_t>(al + 0x60);
+    al = static_cast<uint8_t>(al + 0x60 * step);
     carry = true;
   }
-  bool overflow = (~old & al & 0x80) != 0;
+  bool overflow = ((down ? old & ~al : ~old & al) & 0x80) != 0;
   SetReg<1>(c, 0, al);
   c.flags.SetWord(WithResult(flags, al, carry, auxiliary, overflow));
 }
 
-void DecimalAdjustAfterSubtract(Core& c) {
-  uint16_t flags = FlagsWord(c);
-  uint8_t old = Al(c);
-  bool oldCarry = (flags & carryFlag) != 0;
-  uint8_t al = old;
-  bool auxiliary = false;
-  bool carry = false;
-  if ((old & 0x0F) > 9 || (flags & auxiliaryFlag)) {
-    carry = old < 6;  // the borrow of AL - 6
-    al = static_cast<uint8_t>(al - 6);
-    auxiliary = true;
-  }
-  if (old > 0x99 || oldCarry) {
-    al = static_cast<uint8_t>(al - 0x60);
-    carry = true;
-  }
-  bool overflow = (old & ~al & 0x80) != 0;
-  SetReg<1>(c, 0, al);
-  c.flags.SetWord(WithResult(flags, al, carry, auxiliary, overflow));
-}
-
-// AAA and AAS leave SF ZF PF and OF as the adjustment of AL by 6 left
-// them.
-void AsciiAdjustAfterAdd(Core& c) {
+// AAA and AAS: AX adjusted by 106h, up or down, as one (the 8086 adjusted
+// AL and AH apart); SF ZF PF and OF as the adjustment of AL left them.
+void AdjustUnpacked(Core& c, bool down) {
   uint16_t flags = FlagsWord(c);
   uint8_t old = Al(c);
   bool adjust = (old & 0x0F) > 9 || (flags & auxiliaryFlag);
   uint16_t ax = Word(c, AX);
-  if (adjust) ax = static_cast<uint16_t>(ax + 0x106);
+  if (adjust) ax = static_cast<uint16_t>(down ? ax - 0x106 : ax + 0x106);
   uint8_t al = static_cast<uint8_t>(ax);
   SetWord(c, AX, static_cast<uint16_t>(ax & 0xFF0F));
-  c.flags.SetWord(WithResult(flags, al, adjust, adjust, (~old & al & 0x80) != 0));
+  c.flags.SetWord(WithResult(flags, al, adjust, adjust, ((down ? old & ~al : ~old & al) & 0x80) != 0));
 }
 
-void AsciiAdjustAfterSubtract(Core& c) {
-  uint16_t flags = FlagsWord(c);
-  uint8_t old = Al(c);
-  bool adjust = (old & 0x0F) > 9 || (flags & auxiliaryFlag);
-  uint16_t ax = Word(c, AX);
-  if (adjust) ax = static_cast<uint16_t>(ax - 0x106);
-  uint8_t al = static_cast<uint8_t>(ax);
-  SetWord(c, AX, static_cast<uint16_t>(ax & 0xFF0F));
-  c.flags.SetWord(WithResult(flags, al, adjust, adjust, (old & ~al & 0x80) != 0));
-}
-
-void AsciiAdjustAfterMultiply(Core& c) {
-  uint8_t base = Fetch8(c);
+void AdjustAfterMultiply(Core& c, uint8_t base) {
   if (base == 0) RaiseFault(divideError);
   uint8_t al = Al(c);
   uint8_t quotient = static_cast<uint8_t>(al / base);
@@ -99,8 +69,7 @@ void AsciiAdjustAfterMultiply(Core& c) {
   c.flags.SetWord(WithResult(FlagsWord(c), remainder, false, false, false));
 }
 
-void AsciiAdjustBeforeDivide(Core& c) {
-  uint8_t base = Fetch8(c);
+void AdjustBeforeDivide(Core& c, uint8_t base) {
   uint8_t al = Al(c);
   uint8_t product = static_cast<uint8_t>(Ah(c) * base);
   uint32_t sum = static_cast<uint32_t>(al) + product;

@@ -9,15 +9,19 @@ namespace zel {
 namespace machine {
 namespace processor {
 
-void DecimalAdjustAfterAdd(Core& c);         // 27h DAA
-void DecimalAdjustAfterSubtract(Core& c);    // 2Fh DAS
-void AsciiAdjustAfterAdd(Core& c);           // 37h AAA
-void AsciiAdjustAfterSubtract(Core& c);      // 3Fh AAS
-void AsciiAdjustAfterMultiply(Core& c);      // D4h AAM (divide error on a base of 0)
-void AsciiAdjustBeforeDivide(Core& c);       // D5h AAD
-ZEL_INLINE void SetAlFromCarry(Core& c) {  // D6h SALC
-  SetReg<1>(c, 0, c.flags.Carry() ? 0xFF : 0x00);
-}
+void AdjustPacked(Core& c, bool down);    // DAA, DAS
+void AdjustUnpacked(Core& c, bool down);  // AAA, AAS
+void AdjustAfterMultiply(Core& c, uint8_t base);  // a divide error for a base of 0
+void AdjustBeforeDivide(Core& c, uint8_t base);
+
+// 27h DAA, 2Fh DAS, 37h AAA, 3Fh AAS, D4h AAM, D5h AAD, D6h SALC.
+ZEL_INLINE void DecimalAdjustAfterAdd(Core& c, Cursor&) { AdjustPacked(c, false); }
+ZEL_INLINE void DecimalAdjustAfterSubtract(Core& c, Cursor&) { AdjustPacked(c, true); }
+ZEL_INLINE void AsciiAdjustAfterAdd(Core& c, Cursor&) { AdjustUnpacked(c, false); }
+ZEL_INLINE void AsciiAdjustAfterSubtract(Core& c, Cursor&) { AdjustUnpacked(c, true); }
+ZEL_INLINE void AsciiAdjustAfterMultiply(Core& c, Cursor& k) { AdjustAfterMultiply(c, Fetch8(k)); }
+ZEL_INLINE void AsciiAdjustBeforeDivide(Core& c, Cursor& k) { AdjustBeforeDivide(c, Fetch8(k)); }
+ZEL_INLINE void SetAlFromCarry(Core& c, Cursor&) { SetReg<1>(c, 0, c.flags.Carry() ? 0xFF : 0x00); }
 
 }  // namespace processor
 }  // namespace machine

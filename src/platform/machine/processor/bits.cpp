@@ -33,49 +33,39 @@ void TestBit(Core& c, const ModRm& operand, uint8_t operation, int32_t bit, bool
   }
 }
 
-void ByRegister(Core& c, uint8_t operation) {
-  ModRm m = DecodeModRm(c);
+}  // namespace
+
+void TestBitByRegister(Core& c, const ModRm& m, uint8_t operation) {
   if (c.operand32) {
-    TestBit<4>(c, m, operation, static_cast<int32_t>(c.r[m.reg]), true);
+    TestBit<4>(c, m, operation, static_cast<int32_t>(Reg32(c, m.reg)), true);
   } else {
     TestBit<2>(c, m, operation, static_cast<int16_t>(Word(c, m.reg)), true);
   }
 }
 
-template <bool Forward>
-void Scan(Core& c) {
-  ModRm m = DecodeModRm(c);
+void ScanBits(Core& c, const ModRm& m, bool forward) {
   uint32_t value = c.operand32 ? ReadRm<4>(c, m) : ReadRm<2>(c, m);
   if (value == 0) {
     c.flags.Set(zeroFlag, true);
     return;
   }
   uint32_t index = 0;
-  if (Forward) {
+  if (forward) {
     while (((value >> index) & 1) == 0) ++index;
   } else {
     index = 31;
     while (((value >> index) & 1) == 0) --index;
   }
   if (c.operand32) {
-    c.r[m.reg] = index;
+    SetReg32(c, m.reg, index);
   } else {
     SetWord(c, m.reg, static_cast<uint16_t>(index));
   }
   c.flags.Set(zeroFlag, false);
 }
 
-}  // namespace
-
-void BitTestByRegister(Core& c) { ByRegister(c, BT); }
-void BitTestAndSetByRegister(Core& c) { ByRegister(c, BTS); }
-void BitTestAndResetByRegister(Core& c) { ByRegister(c, BTR); }
-void BitTestAndComplementByRegister(Core& c) { ByRegister(c, BTC); }
-
-void BitTestByImmediate(Core& c) {
-  ModRm m = DecodeModRm(c);
+void TestBitByImmediate(Core& c, const ModRm& m, uint8_t bit) {
   if (m.reg < BT) RaiseFault(invalidOpcode);
-  int32_t bit = Fetch8(c);
   if (c.operand32) {
     TestBit<4>(c, m, m.reg, bit, false);
   } else {
@@ -83,11 +73,7 @@ void BitTestByImmediate(Core& c) {
   }
 }
 
-void BitScanForward(Core& c) { Scan<true>(c); }
-void BitScanReverse(Core& c) { Scan<false>(c); }
-
-void SetByteIf(Core& c, uint8_t test) {
-  ModRm m = DecodeModRm(c);
+void SetByteIf(Core& c, const ModRm& m, uint8_t test) {
   WriteRm<1>(c, m, HoldsCondition(c, test) ? 1 : 0);
 }
 

@@ -47,45 +47,45 @@ bool HoldsCondition(const Core& c, uint8_t test);  // the same, chosen at run ti
 
 // IP moved by a displacement: within 16 bits, or checked against the
 // segment's end with the 66h prefix.
-ZEL_INLINE void JumpBy(Core& c, uint32_t displacement) {
+ZEL_INLINE void JumpBy(Core& c, Cursor& k, uint32_t displacement) {
   if (ZEL_UNLIKELY(c.operand32)) {
-    JumpTo(c, c.ip + displacement);
+    JumpTo(k, NextIp(k) + displacement);
   } else {
-    c.ip = static_cast<uint16_t>(c.ip + displacement);
+    SetNextIp(k, static_cast<uint16_t>(NextIp(k) + displacement));
   }
 }
-ZEL_INLINE uint32_t FetchDisplacement(Core& c) {
-  if (ZEL_UNLIKELY(c.operand32)) return Fetch32(c);
-  return static_cast<uint32_t>(static_cast<int32_t>(static_cast<int16_t>(Fetch16(c))));
+ZEL_INLINE uint32_t FetchDisplacement(Core& c, Cursor& k) {
+  if (ZEL_UNLIKELY(c.operand32)) return Fetch32(k);
+  return static_cast<uint32_t>(static_cast<int32_t>(static_cast<int16_t>(Fetch16(k))));
 }
-ZEL_INLINE uint32_t FetchShortDisplacement(Core& c) {
-  return static_cast<uint32_t>(static_cast<int32_t>(FetchSigned8(c)));
+ZEL_INLINE uint32_t FetchShortDisplacement(Cursor& k) {
+  return static_cast<uint32_t>(static_cast<int32_t>(FetchSigned8(k)));
 }
 
 // 70h-7Fh.
 template <uint8_t Test>
-ZEL_INLINE void JumpIf(Core& c) {
-  uint32_t displacement = FetchShortDisplacement(c);
-  if (Holds<Test>(c)) JumpBy(c, displacement);
+ZEL_INLINE void JumpIf(Core& c, Cursor& k) {
+  uint32_t displacement = FetchShortDisplacement(k);
+  if (Holds<Test>(c)) JumpBy(c, k, displacement);
 }
 // 0Fh 80h-8Fh.
 template <uint8_t Test>
-ZEL_INLINE void JumpNearIf(Core& c) {
-  uint32_t displacement = FetchDisplacement(c);
-  if (Holds<Test>(c)) JumpBy(c, displacement);
+ZEL_INLINE void JumpNearIf(Core& c, Cursor& k) {
+  uint32_t displacement = FetchDisplacement(c, k);
+  if (Holds<Test>(c)) JumpBy(c, k, displacement);
 }
 
 // EBh, E9h, EAh.
-ZEL_INLINE void JumpShort(Core& c) { JumpBy(c, FetchShortDisplacement(c)); }
-ZEL_INLINE void JumpNear(Core& c) { JumpBy(c, FetchDisplacement(c)); }
-ZEL_INLINE void JumpFarTo(Core& c, uint16_t segment, uint32_t offset) {
-  JumpTo(c, offset);
+ZEL_INLINE void JumpShort(Core& c, Cursor& k) { JumpBy(c, k, FetchShortDisplacement(k)); }
+ZEL_INLINE void JumpNear(Core& c, Cursor& k) { JumpBy(c, k, FetchDisplacement(c, k)); }
+ZEL_INLINE void JumpFarTo(Core& c, Cursor& k, uint16_t segment, uint32_t offset) {
+  JumpTo(k, offset);
   SetSegment(c, CS, segment);
 }
-ZEL_INLINE void JumpFar(Core& c) {
-  uint32_t offset = c.operand32 ? Fetch32(c) : Fetch16(c);
-  uint16_t segment = Fetch16(c);
-  JumpFarTo(c, segment, offset);
+ZEL_INLINE void JumpFar(Core& c, Cursor& k) {
+  uint32_t offset = c.operand32 ? Fetch32(k) : Fetch16(k);
+  uint16_t segment = Fetch16(k);
+  JumpFarTo(c, k, segment, offset);
 }
 
 // The return address, of the operand size.
@@ -102,87 +102,93 @@ ZEL_INLINE uint32_t PopReturn(Core& c) {
 }
 
 // E8h, 9Ah.
-ZEL_INLINE void CallNear(Core& c) {
-  uint32_t displacement = FetchDisplacement(c);
-  uint32_t target = c.ip + displacement;
+ZEL_INLINE void CallNear(Core& c, Cursor& k) {
+  uint32_t displacement = FetchDisplacement(c, k);
+  uint32_t target = NextIp(k) + displacement;
   if (!c.operand32) target &= 0xFFFF;
   if (ZEL_UNLIKELY(target > 0xFFFF)) RaiseFault(segmentOverrun);
-  PushReturn(c, c.ip);
-  c.ip = static_cast<uint16_t>(target);
+  PushReturn(c, NextIp(k));
+  SetNextIp(k, static_cast<uint16_t>(target));
 }
-ZEL_INLINE void FarCallTo(Core& c, uint16_t segment, uint32_t offset) {
+ZEL_INLINE void FarCallTo(Core& c, Cursor& k, uint16_t segment, uint32_t offset) {
   if (ZEL_UNLIKELY(offset > 0xFFFF)) RaiseFault(segmentOverrun);
   PushReturn(c, c.s[CS]);
-  PushReturn(c, c.ip);
+  PushReturn(c, NextIp(k));
   SetSegment(c, CS, segment);
-  c.ip = static_cast<uint16_t>(offset);
+  SetNextIp(k, static_cast<uint16_t>(offset));
 }
-ZEL_INLINE void CallFar(Core& c) {
-  uint32_t offset = c.operand32 ? Fetch32(c) : Fetch16(c);
-  uint16_t segment = Fetch16(c);
-  FarCallTo(c, segment, offset);
+ZEL_INLINE void CallFar(Core& c, Cursor& k) {
+  uint32_t offset = c.operand32 ? Fetch32(k) : Fetch16(k);
+  uint16_t segment = Fetch16(k);
+  FarCallTo(c, k, segment, offset);
 }
 
 // C3h, C2h, CBh, CAh.
-ZEL_INLINE void ReturnNear(Core& c) { JumpTo(c, PopReturn(c)); }
-ZEL_INLINE void ReturnNearAndRelease(Core& c) {
-  uint16_t bytes = Fetch16(c);
-  JumpTo(c, PopReturn(c));
+ZEL_INLINE void ReturnNear(Core& c, Cursor& k) { JumpTo(k, PopReturn(c)); }
+ZEL_INLINE void ReturnNearAndRelease(Core& c, Cursor& k) {
+  uint16_t bytes = Fetch16(k);
+  JumpTo(k, PopReturn(c));
   SetWord(c, SP, static_cast<uint16_t>(Word(c, SP) + bytes));
 }
-ZEL_INLINE void ReturnFar(Core& c) {
+ZEL_INLINE void ReturnFar(Core& c, Cursor& k) {
   uint32_t offset = PopReturn(c);
   uint16_t segment = static_cast<uint16_t>(PopReturn(c));
-  JumpFarTo(c, segment, offset);
+  JumpFarTo(c, k, segment, offset);
 }
-ZEL_INLINE void ReturnFarAndRelease(Core& c) {
-  uint16_t bytes = Fetch16(c);
-  ReturnFar(c);
+ZEL_INLINE void ReturnFarAndRelease(Core& c, Cursor& k) {
+  uint16_t bytes = Fetch16(k);
+  ReturnFar(c, k);
   SetWord(c, SP, static_cast<uint16_t>(Word(c, SP) + bytes));
 }
 
 // E0h LOOPNZ, E1h LOOPZ, E2h LOOP, E3h JCXZ: on CX, or ECX with 67h.
 ZEL_INLINE bool CountDown(Core& c) {
-  if (ZEL_UNLIKELY(c.address32)) return --c.r[CX] != 0;
+  if (ZEL_UNLIKELY(c.address32)) {
+    SetReg32(c, CX, Reg32(c, CX) - 1);
+    return Reg32(c, CX) != 0;
+  }
   uint16_t count = static_cast<uint16_t>(Word(c, CX) - 1);
   SetWord(c, CX, count);
   return count != 0;
 }
-ZEL_INLINE void LoopWhileNotZero(Core& c) {
-  uint32_t displacement = FetchShortDisplacement(c);
-  if (CountDown(c) && !c.flags.Zero()) JumpBy(c, displacement);
+ZEL_INLINE void LoopWhileNotZero(Core& c, Cursor& k) {
+  uint32_t displacement = FetchShortDisplacement(k);
+  if (CountDown(c) && !c.flags.Zero()) JumpBy(c, k, displacement);
 }
-ZEL_INLINE void LoopWhileZero(Core& c) {
-  uint32_t displacement = FetchShortDisplacement(c);
-  if (CountDown(c) && c.flags.Zero()) JumpBy(c, displacement);
+ZEL_INLINE void LoopWhileZero(Core& c, Cursor& k) {
+  uint32_t displacement = FetchShortDisplacement(k);
+  if (CountDown(c) && c.flags.Zero()) JumpBy(c, k, displacement);
 }
-ZEL_INLINE void Loop(Core& c) {
-  uint32_t displacement = FetchShortDisplacement(c);
-  if (CountDown(c)) JumpBy(c, displacement);
+ZEL_INLINE void Loop(Core& c, Cursor& k) {
+  uint32_t displacement = FetchShortDisplacement(k);
+  if (CountDown(c)) JumpBy(c, k, displacement);
 }
-ZEL_INLINE void JumpIfCxZero(Core& c) {
-  uint32_t displacement = FetchShortDisplacement(c);
-  uint32_t count = c.address32 ? c.r[CX] : Word(c, CX);
-  if (count == 0) JumpBy(c, displacement);
+ZEL_INLINE void JumpIfCxZero(Core& c, Cursor& k) {
+  uint32_t displacement = FetchShortDisplacement(k);
+  uint32_t count = c.address32 ? Reg32(c, CX) : Word(c, CX);
+  if (count == 0) JumpBy(c, k, displacement);
 }
 
 // CCh, CDh, CEh, CFh.
-ZEL_INLINE void Int3(Core& c) { SoftwareInterrupt(c, breakpoint); }
-ZEL_INLINE void Int(Core& c) { SoftwareInterrupt(c, Fetch8(c)); }
-ZEL_INLINE void IntIfOverflow(Core& c) {
-  if (c.flags.Overflow()) SoftwareInterrupt(c, overflowTrap);
+ZEL_INLINE void Int3(Core& c, Cursor& k) { SoftwareInterrupt(c, k, breakpoint); }
+ZEL_INLINE void Int(Core& c, Cursor& k) {
+  uint8_t number = Fetch8(k);
+  SoftwareInterrupt(c, k, number);
 }
-ZEL_INLINE void InterruptReturn(Core& c) {
+ZEL_INLINE void IntIfOverflow(Core& c, Cursor& k) {
+  if (c.flags.Overflow()) SoftwareInterrupt(c, k, overflowTrap);
+}
+ZEL_INLINE void InterruptReturn(Core& c, Cursor& k) {
   uint32_t offset = PopReturn(c);
   uint16_t segment = static_cast<uint16_t>(PopReturn(c));
   uint16_t flags = static_cast<uint16_t>(PopReturn(c));
-  JumpFarTo(c, segment, offset);
+  JumpFarTo(c, k, segment, offset);
   SetFlagsWord(c, flags);
 }
 
 // FEh: INC and DEC of a byte; the other operations are invalid.
-ZEL_INLINE void GroupIncDecByte(Core& c) {
-  ModRm m = DecodeModRm(c);
+ZEL_INLINE void GroupIncDecByte(Core& c, Cursor& k) {
+  ModRm m = DecodeModRm(c, k);
   switch (m.reg) {
     case 0: WriteRm<1>(c, m, Increment<1>(c, ReadRm<1>(c, m))); return;
     case 1: WriteRm<1>(c, m, Decrement<1>(c, ReadRm<1>(c, m))); return;
@@ -190,34 +196,43 @@ ZEL_INLINE void GroupIncDecByte(Core& c) {
   }
 }
 
+// A far pointer in memory: the offset (of the operand size), then the
+// segment; a register is no far pointer.
+struct FarPointer {
+  uint32_t offset;
+  uint16_t segment;
+};
+template <int Bytes>
+ZEL_INLINE FarPointer ReadFarPointer(Core& c, const ModRm& m) {
+  RequireMemory(m);
+  uint32_t offset = ReadRm<Bytes>(c, m);
+  return FarPointer{offset, ReadWordAfter(c, m, Bytes)};
+}
+
 // FFh: INC, DEC, CALL, CALL FAR, JMP, JMP FAR, PUSH; /7 is invalid, and so
 // are the far forms with a register.
 template <int Bytes>
-ZEL_INLINE void GroupOfSize(Core& c) {
-  ModRm m = DecodeModRm(c);
+ZEL_INLINE void GroupOfSize(Core& c, Cursor& k) {
+  ModRm m = DecodeModRm(c, k);
   switch (m.reg) {
     case 0: WriteRm<Bytes>(c, m, Increment<Bytes>(c, ReadRm<Bytes>(c, m))); return;
     case 1: WriteRm<Bytes>(c, m, Decrement<Bytes>(c, ReadRm<Bytes>(c, m))); return;
     case 2: {
       uint32_t target = ReadRm<Bytes>(c, m);
       if (ZEL_UNLIKELY(target > 0xFFFF)) RaiseFault(segmentOverrun);
-      PushReturn(c, c.ip);
-      c.ip = static_cast<uint16_t>(target);
+      PushReturn(c, NextIp(k));
+      SetNextIp(k, static_cast<uint16_t>(target));
       return;
     }
     case 3: {
-      RequireMemory(m);
-      uint32_t offset = ReadRm<Bytes>(c, m);
-      uint16_t segment = ReadWordAfter(c, m, Bytes);
-      FarCallTo(c, segment, offset);
+      FarPointer target = ReadFarPointer<Bytes>(c, m);
+      FarCallTo(c, k, target.segment, target.offset);
       return;
     }
-    case 4: JumpTo(c, ReadRm<Bytes>(c, m)); return;
+    case 4: JumpTo(k, ReadRm<Bytes>(c, m)); return;
     case 5: {
-      RequireMemory(m);
-      uint32_t offset = ReadRm<Bytes>(c, m);
-      uint16_t segment = ReadWordAfter(c, m, Bytes);
-      JumpFarTo(c, segment, offset);
+      FarPointer target = ReadFarPointer<Bytes>(c, m);
+      JumpFarTo(c, k, target.segment, target.offset);
       return;
     }
     case 6: {
@@ -228,11 +243,11 @@ ZEL_INLINE void GroupOfSize(Core& c) {
     default: RaiseFault(invalidOpcode);
   }
 }
-ZEL_INLINE void GroupEv(Core& c) {
+ZEL_INLINE void GroupEv(Core& c, Cursor& k) {
   if (ZEL_UNLIKELY(c.operand32)) {
-    GroupOfSize<4>(c);
+    GroupOfSize<4>(c, k);
   } else {
-    GroupOfSize<2>(c);
+    GroupOfSize<2>(c, k);
   }
 }
 

@@ -13,31 +13,22 @@
 //
 // Faults leave an instruction through a C++ exception (ProcessorFault),
 // which the run loop catches: an instruction that faults changes nothing
-// of the registers, as on the processor.
+// of the registers (but SI, DI and CX of a string instruction, as the
+// 80286 leaves them), as on the processor.
 #ifndef ZEL_PLATFORM_MACHINE_PROCESSOR_CORE_H
 #define ZEL_PLATFORM_MACHINE_PROCESSOR_CORE_H
 
 #include <signal.h>
 #include <stdint.h>
+#include <string.h>
 
 #include "platform/machine/cpu.h"
+#include "platform/machine/processor/compiler.h"
 #include "platform/machine/processor/flags.h"
 
 namespace zel {
 namespace machine {
 namespace processor {
-
-#if defined(__GNUC__)
-#define ZEL_LIKELY(x) __builtin_expect(!!(x), 1)
-#define ZEL_UNLIKELY(x) __builtin_expect(!!(x), 0)
-#define ZEL_INLINE inline __attribute__((always_inline))
-#define ZEL_NOINLINE __attribute__((noinline))
-#else
-#define ZEL_LIKELY(x) (x)
-#define ZEL_UNLIKELY(x) (x)
-#define ZEL_INLINE inline
-#define ZEL_NOINLINE
-#endif
 
 // The general registers in the order of their encoding (the byte
 // registers AL..BH are numbered 0-3 for the low bytes of AX..BX, 4-7 for
@@ -80,14 +71,27 @@ struct MemoryPlan {
 };
 
 struct Core {
-  uint32_t r[8] = {};       // EAX ECX EDX EBX ESP EBP ESI EDI
+  // EAX ECX EDX EBX ESP EBP ESI EDI in halves: real-mode code works on
+  // the low ones. low[8] is always 0, the missing register of an address
+  // such as [SI] (decode.h).
+  uint16_t low[9] = {};
+  uint16_t high[8] = {};
   uint16_t s[6] = {};       // ES CS SS DS FS GS
   uint32_t base[6] = {};    // each segment register times 16
   uint16_t ip = 0;
+  // The code of CS: memory at its base, and the last IP from which 32
+  // bytes of code stand there in order. -1 sends every instruction the
+  // slow way (the code copied, a stop or the trap flag attended to): a
+  // stop asked for from a signal handler sets it so.
+  const uint8_t* codeBase = nullptr;
+  volatile sig_atomic_t codeLimit = -1;
   uint16_t start = 0;       // IP of the first byte of the instruction under way
 
-  // The prefixes of the instruction under way.
+  // The prefixes of the instruction under way: the segment override (and
+  // the segments of operands that default to DS and to SS, which it
+  // replaces), REP, the operand and address sizes.
   uint8_t override = noOverride;
+  uint8_t dataSegment[2] = {DS, SS};
   uint8_t repeat = 0;       // F2h (REPNE) or F3h (REP, REPE), or 0
   bool operand32 = false;   // 66h
   bool address32 = false;   // 67h
@@ -110,7 +114,7 @@ struct Core {
 
   InterruptSink* sink = nullptr;
   volatile sig_atomic_t stopRequested = 0;  // Stop(), maybe from a signal handler
-  bool attention = false;                   // the trap flag is set: the loop takes its slow path
+  bool attention = false;                   // the trap flag is set
   bool haltEnds = false;                    // HLT ends the run (the test vectors' end)
   uint64_t instructions = 0;
 };
@@ -147,33 +151,46 @@ struct Size<4> {
 
 // --- registers ----------------------------------------------------------
 
+ZEL_INLINE uint16_t Word(const Core& c, uint8_t n) { return c.low[n]; }
+ZEL_INLINE void SetWord(Core& c, uint8_t n, uint16_t value) { c.low[n] = value; }
+ZEL_INLINE uint32_t Reg32(const Core& c, uint8_t n) { return c.low[n] | static_cast<uint32_t>(c.high[n]) << 16; }
+ZEL_INLINE void SetReg32(Core& c, uint8_t n, uint32_t value) {
+  c.low[n] = static_cast<uint16_t>(value);
+  c.high[n] = static_cast<uint16_t>(value >> 16);
+}
+ZEL_INLINE uint8_t Al(const Core& c) { return static_cast<uint8_t>(c.low[AX]); }
+
 template <int Bytes>
 ZEL_INLINE typename Size<Bytes>::Type Reg(const Core& c, uint8_t n) {
-  if (Bytes == 1) return static_cast<uint8_t>(c.r[n & 3] >> ((n & 4) << 1));
-  return static_cast<typename Size<Bytes>::Type>(c.r[n]);
+  if (Bytes == 1) return static_cast<uint8_t>(c.low[n & 3] >> ((n & 4) << 1));
+  if (Bytes == 2) return c.low[n];
+  return static_cast<typename Size<Bytes>::Type>(Reg32(c, n));
 }
 template <int Bytes>
 ZEL_INLINE void SetReg(Core& c, uint8_t n, typename Size<Bytes>::Type value) {
   if (Bytes == 1) {
-    uint32_t& full = c.r[n & 3];
+    uint16_t& word = c.low[n & 3];
     if (n & 4) {
-      full = (full & 0xFFFF00FFu) | static_cast<uint32_t>(value) << 8;
+      word = static_cast<uint16_t>((word & 0x00FF) | value << 8);
     } else {
-      full = (full & 0xFFFFFF00u) | value;
+      word = static_cast<uint16_t>((word & 0xFF00) | value);
     }
   } else if (Bytes == 2) {
-    c.r[n] = (c.r[n] & 0xFFFF0000u) | value;
+    c.low[n] = static_cast<uint16_t>(value);
   } else {
-    c.r[n] = value;
+    SetReg32(c, n, value);
   }
 }
-ZEL_INLINE uint16_t Word(const Core& c, uint8_t n) { return static_cast<uint16_t>(c.r[n]); }
-ZEL_INLINE void SetWord(Core& c, uint8_t n, uint16_t value) { SetReg<2>(c, n, value); }
-ZEL_INLINE uint8_t Al(const Core& c) { return static_cast<uint8_t>(c.r[AX]); }
 
+// CS's code window follows its base.
+void FollowCodeSegment(Core& c);
+// The next instructions go the slow way, where a stop and the trap flag
+// are seen (safe from a signal handler).
+ZEL_INLINE void RequestAttention(Core& c) { c.codeLimit = -1; }
 ZEL_INLINE void SetSegment(Core& c, uint8_t n, uint16_t value) {
   c.s[n] = value;
   c.base[n] = static_cast<uint32_t>(value) << 4;
+  if (n == CS) FollowCodeSegment(c);
 }
 
 // --- memory -------------------------------------------------------------
@@ -181,16 +198,33 @@ ZEL_INLINE void SetSegment(Core& c, uint8_t n, uint16_t value) {
 [[noreturn]] ZEL_NOINLINE void RaiseFault(uint8_t number);
 ZEL_NOINLINE void CheckStore(Core& c, uint32_t linear, uint32_t bytes);
 
+// Bytes in memory as a value: in one move on a little-endian host.
+template <int Bytes>
+ZEL_INLINE typename Size<Bytes>::Type LoadBytes(const uint8_t* at) {
+  typename Size<Bytes>::Type value;
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+  memcpy(&value, at, Bytes);
+#else
+  value = 0;
+  for (int i = 0; i < Bytes; ++i) value = static_cast<typename Size<Bytes>::Type>(value | at[i] << (8 * i));
+#endif
+  return value;
+}
+template <int Bytes>
+ZEL_INLINE void StoreBytes(uint8_t* at, typename Size<Bytes>::Type value) {
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+  memcpy(at, &value, Bytes);
+#else
+  for (int i = 0; i < Bytes; ++i) at[i] = static_cast<uint8_t>(value >> (8 * i));
+#endif
+}
+
 template <int Bytes>
 ZEL_INLINE typename Size<Bytes>::Type ReadLinear(const Core& c, uint32_t linear) {
   const uint8_t* m = c.memory;
   uint32_t at = linear & c.mask;
   if (Bytes == 1) return m[at];
-  if (ZEL_LIKELY(at + (Bytes - 1) <= c.mask)) {
-    if (Bytes == 2) return static_cast<uint16_t>(m[at] | m[at + 1] << 8);
-    return static_cast<uint32_t>(m[at]) | static_cast<uint32_t>(m[at + 1]) << 8 |
-           static_cast<uint32_t>(m[at + 2]) << 16 | static_cast<uint32_t>(m[at + 3]) << 24;
-  }
+  if (ZEL_LIKELY(at + (Bytes - 1) <= c.mask)) return LoadBytes<Bytes>(m + at);
   uint32_t value = 0;
   for (int i = 0; i < Bytes; ++i) value |= static_cast<uint32_t>(m[(at + i) & c.mask]) << (8 * i);
   return static_cast<typename Size<Bytes>::Type>(value);
@@ -204,12 +238,7 @@ ZEL_INLINE void WriteLinear(Core& c, uint32_t linear, typename Size<Bytes>::Type
     for (int i = 0; i < Bytes; ++i) m[(at + i) & c.mask] = static_cast<uint8_t>(value >> (8 * i));
     return;
   }
-  m[at] = static_cast<uint8_t>(value);
-  if (Bytes >= 2) m[at + 1] = static_cast<uint8_t>(value >> 8);
-  if (Bytes == 4) {
-    m[at + 2] = static_cast<uint8_t>(value >> 16);
-    m[at + 3] = static_cast<uint8_t>(value >> 24);
-  }
+  StoreBytes<Bytes>(m + at, value);
 }
 
 // An operand that runs past offset FFFFh of its segment: the 80286 (and
@@ -236,31 +265,52 @@ ZEL_INLINE void Write(Core& c, uint8_t segment, uint32_t offset, typename Size<B
 ZEL_INLINE uint8_t DataSegment(const Core& c, uint8_t fallback) {
   return c.override == noOverride ? fallback : c.override;
 }
+// The same for the defaults DS (0) and SS (1).
+ZEL_INLINE uint8_t DefaultedSegment(const Core& c, uint8_t stack) { return c.dataSegment[stack]; }
 
 // --- instruction bytes --------------------------------------------------
 
-ZEL_INLINE uint8_t Fetch8(Core& c) { return ReadLinear<1>(c, c.base[CS] + c.ip++); }
-ZEL_INLINE uint16_t Fetch16(Core& c) {
-  uint16_t low = Fetch8(c);
-  return static_cast<uint16_t>(low | Fetch8(c) << 8);
+// The bytes of the instruction under way: where its first byte stands (in
+// memory, or in a copy of 32 bytes where they wrap at the end of the
+// segment or of memory), how many the decoder has taken, and its IP.
+// Handlers decode through it; the run loop sets IP to start + n after
+// each instruction, so that a jump sets n to its target's distance.
+struct Cursor {
+  const uint8_t* code;
+  uint32_t n;
+  uint16_t start;
+};
+constexpr uint32_t codeWindow = 32;
+
+ZEL_INLINE uint8_t Fetch8(Cursor& k) { return k.code[k.n++]; }
+ZEL_INLINE uint16_t Fetch16(Cursor& k) {
+  uint16_t value = static_cast<uint16_t>(k.code[k.n] | k.code[k.n + 1] << 8);
+  k.n += 2;
+  return value;
 }
-ZEL_INLINE uint32_t Fetch32(Core& c) {
-  uint32_t low = Fetch16(c);
-  return low | static_cast<uint32_t>(Fetch16(c)) << 16;
+ZEL_INLINE uint32_t Fetch32(Cursor& k) {
+  uint32_t value = static_cast<uint32_t>(k.code[k.n]) | static_cast<uint32_t>(k.code[k.n + 1]) << 8 |
+                   static_cast<uint32_t>(k.code[k.n + 2]) << 16 | static_cast<uint32_t>(k.code[k.n + 3]) << 24;
+  k.n += 4;
+  return value;
 }
-ZEL_INLINE int8_t FetchSigned8(Core& c) { return static_cast<int8_t>(Fetch8(c)); }
+ZEL_INLINE int8_t FetchSigned8(Cursor& k) { return static_cast<int8_t>(Fetch8(k)); }
 template <int Bytes>
-ZEL_INLINE typename Size<Bytes>::Type FetchImmediate(Core& c) {
-  if (Bytes == 1) return Fetch8(c);
-  if (Bytes == 2) return Fetch16(c);
-  return static_cast<typename Size<Bytes>::Type>(Fetch32(c));
+ZEL_INLINE typename Size<Bytes>::Type FetchImmediate(Cursor& k) {
+  if (Bytes == 1) return Fetch8(k);
+  if (Bytes == 2) return Fetch16(k);
+  return static_cast<typename Size<Bytes>::Type>(Fetch32(k));
 }
 
+// The IP after the instruction, and a jump: the IP the next instruction
+// starts at.
+ZEL_INLINE uint16_t NextIp(const Cursor& k) { return static_cast<uint16_t>(k.start + k.n); }
+ZEL_INLINE void SetNextIp(Cursor& k, uint16_t ip) { k.n = static_cast<uint16_t>(ip - k.start); }
 // A jump to a 32-bit target in real mode: past the segment's 64 KB it
 // faults.
-ZEL_INLINE void JumpTo(Core& c, uint32_t target) {
+ZEL_INLINE void JumpTo(Cursor& k, uint32_t target) {
   if (ZEL_UNLIKELY(target > 0xFFFF)) RaiseFault(segmentOverrun);
-  c.ip = static_cast<uint16_t>(target);
+  SetNextIp(k, static_cast<uint16_t>(target));
 }
 
 // --- the stack (SS:SP: real mode's stack is 16-bit) ---------------------
@@ -288,8 +338,14 @@ ZEL_INLINE uint16_t Pop16(Core& c) { return Pop<2>(c); }
 ZEL_INLINE uint16_t FlagsWord(const Core& c) { return c.flags.Word(); }
 void SetFlagsWord(Core& c, uint16_t value);
 
-// Hands an interrupt (an INT instruction, IP past it) to the sink.
+// Hands an interrupt (an INT instruction, IP past it) to the sink, which
+// may move CS:IP.
 void SoftwareInterrupt(Core& c, uint8_t number);
+ZEL_INLINE void SoftwareInterrupt(Core& c, Cursor& k, uint8_t number) {
+  c.ip = NextIp(k);
+  SoftwareInterrupt(c, number);
+  SetNextIp(k, c.ip);
+}
 
 // The 386's instructions are invalid opcodes on an 80286 alone.
 ZEL_INLINE void RequireExtended(const Core& c) {

@@ -108,7 +108,9 @@ uint32_t InstructionLength(const Core& c, uint16_t at) {
   }
 }
 
-ModRm DecodeModRm32(Core& c, uint8_t byte) {
+Decoded DecodeModRm32(const Core& c, const uint8_t* code, uint32_t n) {
+  Cursor k{code, n, 0};
+  uint8_t byte = Fetch8(k);
   ModRm m;
   m.reg = (byte >> 3) & 7;
   m.rm = byte & 7;
@@ -116,36 +118,36 @@ ModRm DecodeModRm32(Core& c, uint8_t byte) {
   m.inMemory = mod != 3;
   m.segment = DS;
   m.offset = 0;
-  if (mod == 3) return m;
+  if (mod == 3) return Decoded{m, k.n};
   uint32_t offset = 0;
   uint8_t fallback = DS;
   uint8_t base = m.rm;
   if (base == 4) {
     // SIB: scale, index (4: none), base.
-    uint8_t sib = Fetch8(c);
+    uint8_t sib = Fetch8(k);
     uint8_t index = (sib >> 3) & 7;
     base = sib & 7;
-    if (index != 4) offset = c.r[index] << (sib >> 6);
+    if (index != 4) offset = Reg32(c, index) << (sib >> 6);
     if (base == 5 && mod == 0) {
-      offset += Fetch32(c);
+      offset += Fetch32(k);
       base = 0xFF;
     }
   } else if (base == 5 && mod == 0) {
-    offset = Fetch32(c);
+    offset = Fetch32(k);
     base = 0xFF;
   }
   if (base != 0xFF) {
-    offset += c.r[base];
+    offset += Reg32(c, base);
     if (base == SP || base == BP) fallback = SS;
   }
   if (mod == 1) {
-    offset += static_cast<uint32_t>(static_cast<int32_t>(FetchSigned8(c)));
+    offset += static_cast<uint32_t>(static_cast<int32_t>(FetchSigned8(k)));
   } else if (mod == 2) {
-    offset += Fetch32(c);
+    offset += Fetch32(k);
   }
   m.offset = offset;
   m.segment = DataSegment(c, fallback);
-  return m;
+  return Decoded{m, k.n};
 }
 
 }  // namespace processor

@@ -22,46 +22,77 @@ struct ModRm {
 };
 
 // The 32-bit forms (67h): a base register, or a SIB byte with a scaled
-// index, and a displacement.
-ModRm DecodeModRm32(Core& c, uint8_t byte);
-
-ZEL_INLINE ModRm DecodeModRm(Core& c) {
-  uint8_t byte = Fetch8(c);
-  if (ZEL_UNLIKELY(c.address32)) return DecodeModRm32(c, byte);
+// index, and a displacement; `n` at the ModRM byte, and past what it
+// takes of the code.
+struct Decoded {
   ModRm m;
-  m.reg = (byte >> 3) & 7;
-  m.rm = byte & 7;
-  uint8_t mod = byte >> 6;
-  m.inMemory = mod != 3;
+  uint32_t n;
+};
+Decoded DecodeModRm32(const Core& c, const uint8_t* code, uint32_t n);
+
+// What a ModRM byte of the 16-bit forms says: its fields, and for a memory
+// operand the base and index registers of its address (8, the register
+// that is always 0, for none), its default segment (SS for those with
+// BP) and the bytes of its displacement.
+struct ModRmForm {
+  uint8_t reg;
+  uint8_t rm;
+  bool inMemory;
+  uint8_t base;
+  uint8_t index;
+  uint8_t stack;  // through SS, not DS
+  uint8_t displacement;
+  uint8_t unused;
+};
+struct ModRmForms {
+  ModRmForm form[256];
+  constexpr ModRmForms() : form() {
+    constexpr uint8_t bases[8] = {BX, BX, BP, BP, SI, DI, BP, BX};  // [BX+SI] [BX+DI] [BP+SI] [BP+DI] [SI] [DI] [BP] [BX]
+    constexpr uint8_t indexes[8] = {SI, DI, SI, DI, 8, 8, 8, 8};
+    for (int byte = 0; byte < 256; ++byte) {
+      ModRmForm& f = form[byte];
+      uint8_t mod = static_cast<uint8_t>(byte >> 6);
+      f.reg = (byte >> 3) & 7;
+      f.rm = byte & 7;
+      f.inMemory = mod != 3;
+      f.base = bases[f.rm];
+      f.index = indexes[f.rm];
+      f.stack = (0x4C >> f.rm) & 1;
+      f.displacement = mod == 1 ? 1 : mod == 2 ? 2 : 0;
+      f.unused = 0;
+      if (mod == 0 && f.rm == 6) {  // [disp16]
+        f.base = 8;
+        f.stack = 0;
+        f.displacement = 2;
+      }
+    }
+  }
+};
+constexpr ModRmForms modRmForms;
+
+ZEL_INLINE ModRm DecodeModRm(Core& c, Cursor& k) {
+  uint8_t byte = Fetch8(k);
+  if (ZEL_UNLIKELY(c.address32)) {
+    Decoded decoded = DecodeModRm32(c, k.code, k.n - 1);
+    k.n = decoded.n;
+    return decoded.m;
+  }
+  const ModRmForm& f = modRmForms.form[byte];
+  ModRm m;
+  m.reg = f.reg;
+  m.rm = f.rm;
+  m.inMemory = f.inMemory;
   m.segment = DS;
   m.offset = 0;
-  if (mod == 3) return m;
-  uint16_t offset = 0;
-  uint8_t fallback = DS;
-  switch (m.rm) {
-    case 0: offset = static_cast<uint16_t>(Word(c, BX) + Word(c, SI)); break;
-    case 1: offset = static_cast<uint16_t>(Word(c, BX) + Word(c, DI)); break;
-    case 2: offset = static_cast<uint16_t>(Word(c, BP) + Word(c, SI)); fallback = SS; break;
-    case 3: offset = static_cast<uint16_t>(Word(c, BP) + Word(c, DI)); fallback = SS; break;
-    case 4: offset = Word(c, SI); break;
-    case 5: offset = Word(c, DI); break;
-    case 6:
-      if (mod == 0) {
-        offset = Fetch16(c);
-      } else {
-        offset = Word(c, BP);
-        fallback = SS;
-      }
-      break;
-    default: offset = Word(c, BX); break;
-  }
-  if (mod == 1) {
-    offset = static_cast<uint16_t>(offset + FetchSigned8(c));
-  } else if (mod == 2) {
-    offset = static_cast<uint16_t>(offset + Fetch16(c));
+  if (!f.inMemory) return m;
+  uint16_t offset = static_cast<uint16_t>(c.low[f.base] + c.low[f.index]);
+  if (f.displacement == 1) {
+    offset = static_cast<uint16_t>(offset + FetchSigned8(k));
+  } else if (f.displacement == 2) {
+    offset = static_cast<uint16_t>(offset + Fetch16(k));
   }
   m.offset = offset;
-  m.segment = DataSegment(c, fallback);
+  m.segment = DefaultedSegment(c, f.stack);
   return m;
 }
 

@@ -1,42 +1,49 @@
 #include "platform/machine/processor/dispatch.h"
 
+#include <string.h>
+
 namespace zel {
 namespace machine {
 namespace processor {
 
-void DispatchAfterPrefix(Core& c) { DispatchBySwitch(c, Fetch8(c)); }
+uint32_t DispatchAfterPrefix(Core& c, Cursor k) {
+  DispatchBySwitch(c, k, Fetch8(k));
+  return k.n;
+}
 
-void LockPrefix(Core& c) { ContinueAfterPrefix(c); }
-
-void CheckLength(Core& c) {
+void CheckLength(Core& c, uint16_t start) {
   uint32_t limit = c.operand32 || c.address32 ? 15 : 10;
-  if (InstructionLength(c, c.start) > limit) RaiseFault(segmentOverrun);
+  if (InstructionLength(c, start) > limit) RaiseFault(segmentOverrun);
 }
 
-void OperandSizePrefix(Core& c) {
-  RequireExtended(c);
-  c.operand32 = true;
-  ContinueAfterPrefix(c);
-}
-
-void AddressSizePrefix(Core& c) {
-  RequireExtended(c);
-  c.address32 = true;
-  ContinueAfterPrefix(c);
-}
-
-void ExtendedOpcode(Core& c) {
-  uint8_t second = Fetch8(c);
-  switch (second) {
-#define ZEL_CASE(byte, processor, text, handler) \
-  case byte:                                     \
-    if (processor == 386) RequireExtended(c);    \
-    handler(c);                                  \
+void FollowCodeSegment(Core& c) {
+  uint32_t base = c.base[CS];
+  c.codeBase = c.memory + base;
+  uint32_t end = c.mask + 1;  // the first address the window must not reach
+  if (base + codeWindow > end) {
+    c.codeLimit = -1;
     return;
-    ZEL_EXTENDED_OPCODES(ZEL_CASE)
-#undef ZEL_CASE
-    default: RaiseFault(invalidOpcode);
   }
+  uint32_t limit = end - codeWindow - base;
+  c.codeLimit = static_cast<int32_t>(limit < 0x10000 - codeWindow ? limit : 0x10000 - codeWindow);
+  // A stop asked for while the limit was being set keeps its slow way.
+  if (c.stopRequested || c.attention) RequestAttention(c);
+}
+
+const uint8_t* CodeWindow(const Core& c, uint8_t* window) {
+  for (uint32_t i = 0; i < codeWindow; ++i) {
+    window[i] = ReadLinear<1>(c, c.base[CS] + static_cast<uint16_t>(c.ip + i));
+  }
+  return window;
+}
+
+void ExecuteOne(Core& c) {
+  uint8_t window[codeWindow];
+  uint16_t start = c.ip;
+  c.start = start;
+  Cursor k{CodeAt(c, start, window), 1, start};
+  DispatchBySwitch(c, k, k.code[0]);
+  c.ip = NextIp(k);
 }
 
 bool DeliverFault(Core& c, uint8_t number, RunResult& result) {
@@ -51,30 +58,37 @@ bool DeliverFault(Core& c, uint8_t number, RunResult& result) {
   return true;
 }
 
-bool Attend(Core& c, RunResult& result) {
+RunResult EndedAt(Core& c, const RunEnded& ended) {
+  c.ip = c.start;
+  ForgetPrefixes(c);
+  RunResult result = ended.result;
+  if (result.end == RunEnd::protectedMode) result.address = c.base[CS] + c.start;
+  return result;
+}
+
+bool StartSlowly(Core& c, RunResult& result, uint8_t* window, const uint8_t*& code) {
+  code = nullptr;
   if (c.stopRequested) {
     result = RunResult{RunEnd::stopped, 0};
     return false;
   }
-  if (!c.flags.Trap()) {
+  if (c.attention) {
+    if (c.flags.Trap()) {
+      // One instruction, then the single-step trap: the trap comes after
+      // it, not before.
+      ExecuteOne(c);
+      ++c.instructions;
+      if (c.stopRequested) {
+        result = RunResult{RunEnd::stopped, 0};
+        return false;
+      }
+      c.sink->Exception(singleStep);
+      return true;
+    }
     c.attention = false;
-    return true;
+    FollowCodeSegment(c);
   }
-  // The trap flag: one instruction, then the single-step trap. The
-  // instruction runs here so that the trap comes after it, not before.
-  c.start = c.ip;
-  try {
-    DispatchBySwitch(c, Fetch8(c));
-    ++c.instructions;
-  } catch (const ProcessorFault& fault) {
-    ++c.instructions;
-    return DeliverFault(c, fault.number, result);
-  }
-  if (c.stopRequested) {
-    result = RunResult{RunEnd::stopped, 0};
-    return false;
-  }
-  c.sink->Exception(singleStep);
+  code = CodeAt(c, c.ip, window);
   return true;
 }
 

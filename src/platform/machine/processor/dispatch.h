@@ -1,10 +1,11 @@
-// The run loop: fetch an opcode, run its handler (opcode_table.h), until a
-// stop is asked for or a fault ends the run. Exceptions raised inside an
-// instruction come back here and go to the sink with IP at the
-// instruction's first byte.
+// The run loop: take the bytes at CS:IP, run the handler of the first one
+// (opcode_table.h), set IP past the instruction (or where it jumped), and
+// again, until a stop is asked for or a fault ends the run. Exceptions
+// raised inside an instruction come back here and go to the sink with IP
+// at the instruction's first byte.
 //
-// Three ways of going from the opcode to its handler, from the same table:
-// a switch, a table of function pointers, and a table of labels with the
+// Ways of going from the opcode to its handler, from the same table: a
+// switch, a table of function pointers, and a table of labels with the
 // jump repeated after each handler ("threaded", a GCC and Clang
 // extension). bench/dispatch_bench.cpp measures them on the same guest
 // code; the processor uses the one that won there (processor.cpp).
@@ -20,136 +21,230 @@ namespace zel {
 namespace machine {
 namespace processor {
 
-// One instruction after its prefixes, through a switch (also the way the
-// prefixes go on to the rest of their instruction).
-ZEL_NOINLINE void DispatchAfterPrefix(Core& c);
-
-ZEL_INLINE void DispatchBySwitch(Core& c, uint8_t opcode) {
-  switch (opcode) {
-#define ZEL_CASE(byte, text, handler) \
-  case byte: handler(c); return;
-    ZEL_OPCODES(ZEL_CASE)
-#undef ZEL_CASE
-  }
-}
-
-using Handler = void (*)(Core&);
-#define ZEL_POINTER(byte, text, handler) &handler,
-constexpr Handler handlers[256] = {ZEL_OPCODES(ZEL_POINTER)};
-#undef ZEL_POINTER
+// The rest of an instruction after a prefix, through the switch; gives
+// the cursor's count past it.
+ZEL_NOINLINE uint32_t DispatchAfterPrefix(Core& c, Cursor k);
 
 // A prefix: noted, then the rest of the instruction, then the prefixes
 // forgotten. The 80286 takes at most ten bytes for one instruction (the
 // 386, fifteen) and raises a segment overrun for a longer one; only an
 // instruction with several prefixes can be so long.
-void CheckLength(Core& c);
-ZEL_INLINE void ContinueAfterPrefix(Core& c) {
-  if (ZEL_UNLIKELY(++c.prefixBytes >= 4)) CheckLength(c);
-  DispatchAfterPrefix(c);
-  c.override = noOverride;
-  c.repeat = 0;
-  c.operand32 = false;
-  c.address32 = false;
-  c.prefixBytes = 0;
-}
-template <uint8_t Segment>
-void SegmentPrefix(Core& c) {
-  c.override = Segment;
-  ContinueAfterPrefix(c);
-}
-template <uint8_t Segment>
-void ExtraSegmentPrefix(Core& c) {
-  RequireExtended(c);
-  c.override = Segment;
-  ContinueAfterPrefix(c);
-}
-template <uint8_t Kind>
-void RepeatPrefix(Core& c) {
-  c.repeat = Kind;
-  ContinueAfterPrefix(c);
-}
-
-// The prefixes forgotten, as when an instruction faulted.
+void CheckLength(Core& c, uint16_t start);
 ZEL_INLINE void ForgetPrefixes(Core& c) {
   c.override = noOverride;
+  c.dataSegment[0] = DS;
+  c.dataSegment[1] = SS;
   c.repeat = 0;
   c.operand32 = false;
   c.address32 = false;
   c.prefixBytes = 0;
 }
+ZEL_INLINE void ContinueAfterPrefix(Core& c, Cursor& k) {
+  if (ZEL_UNLIKELY(++c.prefixBytes >= 4)) CheckLength(c, k.start);
+  k.n = DispatchAfterPrefix(c, k);
+  ForgetPrefixes(c);
+}
+ZEL_INLINE void Override(Core& c, uint8_t segment) {
+  c.override = segment;
+  c.dataSegment[0] = segment;
+  c.dataSegment[1] = segment;
+}
+template <uint8_t Segment>
+ZEL_INLINE void SegmentPrefix(Core& c, Cursor& k) {
+  Override(c, Segment);
+  ContinueAfterPrefix(c, k);
+}
+template <uint8_t Segment>
+ZEL_INLINE void ExtraSegmentPrefix(Core& c, Cursor& k) {
+  RequireExtended(c);
+  Override(c, Segment);
+  ContinueAfterPrefix(c, k);
+}
+template <uint8_t Kind>
+ZEL_INLINE void RepeatPrefix(Core& c, Cursor& k) {
+  c.repeat = Kind;
+  ContinueAfterPrefix(c, k);
+}
+ZEL_INLINE void LockPrefix(Core& c, Cursor& k) { ContinueAfterPrefix(c, k); }
+ZEL_INLINE void OperandSizePrefix(Core& c, Cursor& k) {
+  RequireExtended(c);
+  c.operand32 = true;
+  ContinueAfterPrefix(c, k);
+}
+ZEL_INLINE void AddressSizePrefix(Core& c, Cursor& k) {
+  RequireExtended(c);
+  c.address32 = true;
+  ContinueAfterPrefix(c, k);
+}
 
-// What the loop does when a fault left an instruction: the registers as
-// at its start, the exception delivered (or the run ended: an invalid
-// opcode where no memory is was a jump into nowhere). False when the run
-// ends with `result`.
+ZEL_INLINE void ExtendedOpcode(Core& c, Cursor& k) {
+  uint8_t second = Fetch8(k);
+  switch (second) {
+#define ZEL_CASE(byte, processor, text, handler) \
+  case byte:                                     \
+    if (processor == 386) RequireExtended(c);    \
+    handler(c, k);                               \
+    return;
+    ZEL_EXTENDED_OPCODES(ZEL_CASE)
+#undef ZEL_CASE
+    default: RaiseFault(invalidOpcode);
+  }
+}
+
+ZEL_INLINE void DispatchBySwitch(Core& c, Cursor& k, uint8_t opcode) {
+  switch (opcode) {
+#define ZEL_CASE(byte, text, handler) \
+  case byte: handler(c, k); return;
+    ZEL_OPCODES(ZEL_CASE)
+#undef ZEL_CASE
+  }
+}
+
+using Handler = void (*)(Core&, Cursor&);
+#define ZEL_POINTER(byte, text, handler) &handler,
+constexpr Handler handlers[256] = {ZEL_OPCODES(ZEL_POINTER)};
+#undef ZEL_POINTER
+
+// The bytes of the instruction at CS:IP: in memory where the next 32
+// bytes stand in order there, else copied into `window` as the segment
+// and the memory wrap.
+const uint8_t* CodeWindow(const Core& c, uint8_t* window);
+ZEL_INLINE const uint8_t* CodeAt(const Core& c, uint16_t ip, uint8_t* window) {
+  if (ZEL_LIKELY(static_cast<int32_t>(ip) <= c.codeLimit)) return c.codeBase + ip;
+  return CodeWindow(c, window);
+}
+
+// What the loop does when a fault left the instruction at c.start: the
+// registers as at its start, the exception delivered (or the run ended:
+// an invalid opcode where no memory is was a jump into nowhere). False
+// when the run ends with `result`.
 bool DeliverFault(Core& c, uint8_t number, RunResult& result);
-// A stop asked for, or the trap flag: false when the run ends.
-bool Attend(Core& c, RunResult& result);
+// The end of a run from inside the instruction at c.start.
+RunResult EndedAt(Core& c, const RunEnded& ended);
+// What the loops do when an instruction at `start` left through an
+// exception, `count` instructions run: true to go on, false with the
+// run's result set.
+ZEL_INLINE bool GoOnAfterFault(Core& c, uint16_t start, uint8_t number, uint64_t count, RunResult& result) {
+  c.start = start;
+  if (DeliverFault(c, number, result)) return true;
+  c.instructions += count;
+  return false;
+}
+ZEL_INLINE RunResult EndAfter(Core& c, uint16_t start, uint64_t count, const RunEnded& ended) {
+  c.start = start;
+  c.instructions += count;
+  return EndedAt(c, ended);
+}
+// The slow way to the instruction at CS:IP: a stop asked for (false, the
+// run ends with `result`), the trap flag (an instruction run here, then
+// its trap; `code` null), or its bytes copied into `window`.
+bool StartSlowly(Core& c, RunResult& result, uint8_t* window, const uint8_t*& code);
 
 struct BySwitch {
-  static ZEL_INLINE void One(Core& c, uint8_t opcode) { DispatchBySwitch(c, opcode); }
+  static ZEL_INLINE void One(Core& c, Cursor& k, uint8_t opcode) { DispatchBySwitch(c, k, opcode); }
 };
 struct ByTable {
-  static ZEL_INLINE void One(Core& c, uint8_t opcode) { handlers[opcode](c); }
+  static ZEL_INLINE void One(Core& c, Cursor& k, uint8_t opcode) { handlers[opcode](c, k); }
 };
 
 // The loop around one instruction at a time, for the switch and the
-// table of pointers.
-template <class Way>
+// table of pointers; Counting, the instructions counted as they run.
+template <class Way, bool Counting = true>
 RunResult RunLoop(Core& c) {
   RunResult result{RunEnd::stopped, 0};
+  uint8_t window[codeWindow];
+  uint64_t count = 0;
+  uint16_t start = 0;
   for (;;) {
     try {
+      // IP is kept here from one instruction to the next; the handlers
+      // that hand CS:IP on (an interrupt) set it in the core themselves.
+      uint16_t ip = c.ip;
       for (;;) {
-        if (ZEL_UNLIKELY(c.stopRequested | c.attention)) {
-          if (!Attend(c, result)) return result;
+        start = ip;
+        const uint8_t* code;
+        if (ZEL_LIKELY(static_cast<int32_t>(start) <= c.codeLimit)) {
+          code = c.codeBase + start;
+        } else {
+          c.ip = start;
+          if (!StartSlowly(c, result, window, code)) break;
+          ip = c.ip;
+          if (code == nullptr) continue;
         }
-        c.start = c.ip;
-        Way::One(c, Fetch8(c));
-        ++c.instructions;
+        Cursor k{code, 1, start};
+        Way::One(c, k, code[0]);
+        ip = NextIp(k);
+        if (Counting) ++count;
       }
+      c.instructions += count;
+      return result;
     } catch (const ProcessorFault& fault) {
-      ++c.instructions;
-      if (!DeliverFault(c, fault.number, result)) return result;
+      if (Counting) ++count;
+      if (!GoOnAfterFault(c, start, fault.number, count, result)) return result;
     } catch (const RunEnded& ended) {
-      c.ip = c.start;
-      ForgetPrefixes(c);
-      return ended.result;
+      return EndAfter(c, start, count, ended);
     }
   }
 }
 
 #if defined(__GNUC__)
-// The threaded loop: each handler ends with the jump to the next one.
-inline RunResult RunThreaded(Core& c) {
+// The threaded loop: each handler ends with the fetch of the next
+// instruction and the jump to its handler, so that each handler's jump is
+// predicted on its own (the compiler is asked not to merge those tails).
+template <bool Counting = true>
+ZEL_KEEP_TAILS RunResult RunThreaded(Core& c) {
 #define ZEL_LABEL(byte, text, handler) &&op_##byte,
   static void* const labels[256] = {ZEL_OPCODES(ZEL_LABEL)};
 #undef ZEL_LABEL
   RunResult result{RunEnd::stopped, 0};
+  uint8_t window[codeWindow];
+  uint64_t count = 0;
+  uint16_t start = 0;
   for (;;) {
     try {
+      uint16_t ip = c.ip;
+      Cursor k{nullptr, 0, 0};
     next:
-      if (ZEL_UNLIKELY(c.stopRequested | c.attention)) {
-        if (!Attend(c, result)) return result;
+      start = ip;
+      if (ZEL_LIKELY(static_cast<int32_t>(start) <= c.codeLimit)) {
+        k = Cursor{c.codeBase + start, 1, start};
+      } else {
+        const uint8_t* code;
+        c.ip = start;
+        if (!StartSlowly(c, result, window, code)) {
+          c.instructions += count;
+          return result;
+        }
+        ip = c.ip;
+        if (code == nullptr) goto next;
+        k = Cursor{code, 1, start};
       }
-      c.start = c.ip;
-      ++c.instructions;
-      goto* labels[Fetch8(c)];
-#define ZEL_BODY(byte, text, handler) \
-  op_##byte : handler(c);             \
+      if (Counting) ++count;
+      goto* labels[k.code[0]];
+#define ZEL_BODY(byte, text, handler)                              \
+  op_##byte : handler(c, k);                                       \
+  ip = NextIp(k);                                                  \
+  start = ip;                                                      \
+  if (ZEL_LIKELY(static_cast<int32_t>(start) <= c.codeLimit)) {    \
+    k = Cursor{c.codeBase + start, 1, start};                      \
+    if (Counting) ++count;                                         \
+    goto* labels[k.code[0]];                                       \
+  }                                                                \
   goto next;
       ZEL_OPCODES(ZEL_BODY)
 #undef ZEL_BODY
     } catch (const ProcessorFault& fault) {
-      if (!DeliverFault(c, fault.number, result)) return result;
+      if (!GoOnAfterFault(c, start, fault.number, count, result)) return result;
     } catch (const RunEnded& ended) {
-      c.ip = c.start;
-      ForgetPrefixes(c);
-      return ended.result;
+      return EndAfter(c, start, count, ended);
     }
   }
 }
 #endif
+
+// One instruction from CS:IP, with its prefixes, IP set after it (c.start
+// at its start): what the trap flag and the processor's single step run.
+void ExecuteOne(Core& c);
 
 }  // namespace processor
 }  // namespace machine

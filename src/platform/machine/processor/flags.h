@@ -15,6 +15,8 @@
 
 #include <stdint.h>
 
+#include "platform/machine/processor/compiler.h"
+
 namespace zel {
 namespace machine {
 namespace processor {
@@ -61,29 +63,30 @@ class Flags {
  public:
   // A result: `result` as the host computed it in 64 bits, so that the bit
   // above the operand holds the carry or the borrow.
-  void Note(uint8_t kind, uint32_t destination, uint32_t source, uint64_t result) {
+  ZEL_INLINE void Note(uint8_t kind, uint32_t destination, uint32_t source, uint64_t result) {
     kind_ = kind;
     dst_ = destination;
     src_ = source;
     res_ = result;
+    mask_ = static_cast<uint32_t>((uint64_t{1} << (8u << (kind & 3))) - 1);  // a constant where inlined
   }
   // INC and DEC keep the carry: it is worked out first and kept in the word.
-  void NoteKeepingCarry(uint8_t kind, uint32_t destination, uint64_t result) {
+  ZEL_INLINE void NoteKeepingCarry(uint8_t kind, uint32_t destination, uint64_t result) {
     word_ = static_cast<uint16_t>((word_ & ~carryFlag) | (Carry() ? carryFlag : 0));
     Note(kind, destination, 1, result);
   }
 
-  bool Carry() const {
+  ZEL_INLINE bool Carry() const {
     switch (kind_ & ~3) {
       case addKind: case subKind: return ((res_ >> Bits()) & 1) != 0;
       case logicKind: return false;
       default: return (word_ & carryFlag) != 0;
     }
   }
-  bool Zero() const { return kind_ == known ? (word_ & zeroFlag) != 0 : (res_ & Mask()) == 0; }
-  bool Sign() const { return kind_ == known ? (word_ & signFlag) != 0 : (res_ & SignBit()) != 0; }
-  bool Parity() const { return kind_ == known ? (word_ & parityFlag) != 0 : parity.even[res_ & 0xFF]; }
-  bool Overflow() const {
+  ZEL_INLINE bool Zero() const { return kind_ == known ? (word_ & zeroFlag) != 0 : (res_ & mask_) == 0; }
+  ZEL_INLINE bool Sign() const { return kind_ == known ? (word_ & signFlag) != 0 : (res_ & SignBit()) != 0; }
+  ZEL_INLINE bool Parity() const { return kind_ == known ? (word_ & parityFlag) != 0 : parity.even[res_ & 0xFF]; }
+  ZEL_INLINE bool Overflow() const {
     uint64_t sign = SignBit();
     switch (kind_ & ~3) {
       case addKind: case incKind: return ((dst_ ^ res_) & (src_ ^ res_) & sign) != 0;
@@ -92,7 +95,7 @@ class Flags {
       default: return (word_ & overflowFlag) != 0;
     }
   }
-  bool Auxiliary() const {
+  ZEL_INLINE bool Auxiliary() const {
     switch (kind_ & ~3) {
       case known: return (word_ & auxiliaryFlag) != 0;
       case logicKind: return false;
@@ -101,35 +104,36 @@ class Flags {
   }
 
   // The whole word, as PUSHF stores it.
-  uint16_t Word() const {
+  ZEL_INLINE uint16_t Word() const {
     if (kind_ == known) return static_cast<uint16_t>(word_ | 0x0002);
     uint16_t arithmetic = static_cast<uint16_t>(
         (Carry() ? carryFlag : 0) | (Parity() ? parityFlag : 0) | (Auxiliary() ? auxiliaryFlag : 0) |
         (Zero() ? zeroFlag : 0) | (Sign() ? signFlag : 0) | (Overflow() ? overflowFlag : 0));
     return static_cast<uint16_t>((word_ & ~arithmeticFlags) | arithmetic | 0x0002);
   }
-  void SetWord(uint16_t value) {
+  ZEL_INLINE void SetWord(uint16_t value) {
     word_ = static_cast<uint16_t>(value & storedFlags);
     kind_ = known;
   }
   // One flag set or cleared, the others kept.
-  void Set(uint16_t flag, bool on) {
+  ZEL_INLINE void Set(uint16_t flag, bool on) {
     uint16_t value = Word();
     SetWord(static_cast<uint16_t>(on ? value | flag : value & ~flag));
   }
   // The control flags (TF, IF, DF) stand in the word whatever the kind.
-  bool Direction() const { return (word_ & directionFlag) != 0; }
-  bool Trap() const { return (word_ & trapFlag) != 0; }
-  void SetControl(uint16_t flag, bool on) {
+  ZEL_INLINE bool Direction() const { return (word_ & directionFlag) != 0; }
+  ZEL_INLINE bool Trap() const { return (word_ & trapFlag) != 0; }
+  ZEL_INLINE void SetControl(uint16_t flag, bool on) {
     word_ = static_cast<uint16_t>(on ? word_ | flag : word_ & ~flag);
   }
 
  private:
-  uint32_t Bits() const { return 8u << (kind_ & 3); }
-  uint64_t Mask() const { return (uint64_t{1} << Bits()) - 1; }
-  uint64_t SignBit() const { return uint64_t{1} << (Bits() - 1); }
+  ZEL_INLINE uint32_t Bits() const { return 8u << (kind_ & 3); }
+  ZEL_INLINE uint64_t Mask() const { return (uint64_t{1} << Bits()) - 1; }
+  ZEL_INLINE uint64_t SignBit() const { return uint64_t{1} << (Bits() - 1); }
 
   uint64_t res_ = 0;
+  uint32_t mask_ = 0xFF;  // the result's size
   uint32_t dst_ = 0;
   uint32_t src_ = 0;
   uint8_t kind_ = known;

@@ -16,29 +16,29 @@ namespace processor {
 
 // 88h-8Bh.
 template <int Bytes>
-ZEL_INLINE void MoveToOperand(Core& c) {
-  ModRm m = DecodeModRm(c);
+ZEL_INLINE void MoveToOperand(Core& c, Cursor& k) {
+  ModRm m = DecodeModRm(c, k);
   WriteRm<Bytes>(c, m, Reg<Bytes>(c, m.reg));
 }
 template <int Bytes>
-ZEL_INLINE void MoveToRegister(Core& c) {
-  ModRm m = DecodeModRm(c);
+ZEL_INLINE void MoveToRegister(Core& c, Cursor& k) {
+  ModRm m = DecodeModRm(c, k);
   SetReg<Bytes>(c, m.reg, ReadRm<Bytes>(c, m));
 }
-ZEL_INLINE void MovEbGb(Core& c) { MoveToOperand<1>(c); }
-ZEL_INLINE void MovEvGv(Core& c) {
+ZEL_INLINE void MovEbGb(Core& c, Cursor& k) { MoveToOperand<1>(c, k); }
+ZEL_INLINE void MovEvGv(Core& c, Cursor& k) {
   if (ZEL_UNLIKELY(c.operand32)) {
-    MoveToOperand<4>(c);
+    MoveToOperand<4>(c, k);
   } else {
-    MoveToOperand<2>(c);
+    MoveToOperand<2>(c, k);
   }
 }
-ZEL_INLINE void MovGbEb(Core& c) { MoveToRegister<1>(c); }
-ZEL_INLINE void MovGvEv(Core& c) {
+ZEL_INLINE void MovGbEb(Core& c, Cursor& k) { MoveToRegister<1>(c, k); }
+ZEL_INLINE void MovGvEv(Core& c, Cursor& k) {
   if (ZEL_UNLIKELY(c.operand32)) {
-    MoveToRegister<4>(c);
+    MoveToRegister<4>(c, k);
   } else {
-    MoveToRegister<2>(c);
+    MoveToRegister<2>(c, k);
   }
 }
 
@@ -51,19 +51,19 @@ ZEL_INLINE uint8_t SegmentNamed(const Core& c, uint8_t reg) {
 }
 // 8Ch: a segment register to a register (all of a 32-bit one with 66h)
 // or memory.
-ZEL_INLINE void MovEwSw(Core& c) {
-  ModRm m = DecodeModRm(c);
+ZEL_INLINE void MovEwSw(Core& c, Cursor& k) {
+  ModRm m = DecodeModRm(c, k);
   uint16_t value = c.s[SegmentNamed(c, m.reg)];
   if (!m.inMemory && c.operand32) {
-    c.r[m.rm] = value;
+    SetReg32(c, m.rm, value);
   } else {
     WriteRm<2>(c, m, value);
   }
 }
 // 8Eh: a register or memory to a segment register; CS cannot be loaded so,
 // and neither can a register the 80286 does not have.
-ZEL_INLINE void MovSwEw(Core& c) {
-  ModRm m = DecodeModRm(c);
+ZEL_INLINE void MovSwEw(Core& c, Cursor& k) {
+  ModRm m = DecodeModRm(c, k);
   if (!c.extended && m.reg > DS) RaiseFault(invalidOpcode);
   uint8_t segment = SegmentNamed(c, m.reg);
   if (segment == CS) RaiseFault(invalidOpcode);
@@ -71,11 +71,11 @@ ZEL_INLINE void MovSwEw(Core& c) {
 }
 
 // 8Dh LEA: the offset of a memory operand.
-ZEL_INLINE void LoadEffectiveAddress(Core& c) {
-  ModRm m = DecodeModRm(c);
+ZEL_INLINE void LoadEffectiveAddress(Core& c, Cursor& k) {
+  ModRm m = DecodeModRm(c, k);
   RequireMemory(m);
   if (ZEL_UNLIKELY(c.operand32)) {
-    c.r[m.reg] = m.offset;
+    SetReg32(c, m.reg, m.offset);
   } else {
     SetWord(c, m.reg, static_cast<uint16_t>(m.offset));
   }
@@ -84,13 +84,13 @@ ZEL_INLINE void LoadEffectiveAddress(Core& c) {
 // C4h LES, C5h LDS, 0Fh B2h LSS, B4h LFS, B5h LGS: a far pointer from
 // memory.
 template <uint8_t Segment>
-ZEL_INLINE void LoadFarPointer(Core& c) {
-  ModRm m = DecodeModRm(c);
+ZEL_INLINE void LoadFarPointer(Core& c, Cursor& k) {
+  ModRm m = DecodeModRm(c, k);
   RequireMemory(m);
   if (ZEL_UNLIKELY(c.operand32)) {
     uint32_t offset = ReadRm<4>(c, m);
     uint16_t segment = ReadWordAfter(c, m, 4);
-    c.r[m.reg] = offset;
+    SetReg32(c, m.reg, offset);
     SetSegment(c, Segment, segment);
   } else {
     uint16_t offset = ReadRm<2>(c, m);
@@ -101,111 +101,111 @@ ZEL_INLINE void LoadFarPointer(Core& c) {
 }
 
 // A0h-A3h: the accumulator and a direct address (32-bit with 67h).
-ZEL_INLINE uint32_t FetchDirectAddress(Core& c) { return c.address32 ? Fetch32(c) : Fetch16(c); }
+ZEL_INLINE uint32_t FetchDirectAddress(Core& c, Cursor& k) { return c.address32 ? Fetch32(k) : Fetch16(k); }
 template <int Bytes>
-ZEL_INLINE void LoadAccumulator(Core& c) {
-  uint32_t offset = FetchDirectAddress(c);
+ZEL_INLINE void LoadAccumulator(Core& c, Cursor& k) {
+  uint32_t offset = FetchDirectAddress(c, k);
   SetReg<Bytes>(c, AX, Read<Bytes>(c, DataSegment(c, DS), offset));
 }
 template <int Bytes>
-ZEL_INLINE void StoreAccumulator(Core& c) {
-  uint32_t offset = FetchDirectAddress(c);
+ZEL_INLINE void StoreAccumulator(Core& c, Cursor& k) {
+  uint32_t offset = FetchDirectAddress(c, k);
   Write<Bytes>(c, DataSegment(c, DS), offset, Reg<Bytes>(c, AX));
 }
-ZEL_INLINE void MovAlFromMemory(Core& c) { LoadAccumulator<1>(c); }
-ZEL_INLINE void MovAxFromMemory(Core& c) {
+ZEL_INLINE void MovAlFromMemory(Core& c, Cursor& k) { LoadAccumulator<1>(c, k); }
+ZEL_INLINE void MovAxFromMemory(Core& c, Cursor& k) {
   if (ZEL_UNLIKELY(c.operand32)) {
-    LoadAccumulator<4>(c);
+    LoadAccumulator<4>(c, k);
   } else {
-    LoadAccumulator<2>(c);
+    LoadAccumulator<2>(c, k);
   }
 }
-ZEL_INLINE void MovMemoryFromAl(Core& c) { StoreAccumulator<1>(c); }
-ZEL_INLINE void MovMemoryFromAx(Core& c) {
+ZEL_INLINE void MovMemoryFromAl(Core& c, Cursor& k) { StoreAccumulator<1>(c, k); }
+ZEL_INLINE void MovMemoryFromAx(Core& c, Cursor& k) {
   if (ZEL_UNLIKELY(c.operand32)) {
-    StoreAccumulator<4>(c);
+    StoreAccumulator<4>(c, k);
   } else {
-    StoreAccumulator<2>(c);
+    StoreAccumulator<2>(c, k);
   }
 }
 
 // B0h-B7h, B8h-BFh.
 template <uint8_t Register>
-ZEL_INLINE void MovByteImmediate(Core& c) {
-  SetReg<1>(c, Register, Fetch8(c));
+ZEL_INLINE void MovByteImmediate(Core& c, Cursor& k) {
+  SetReg<1>(c, Register, Fetch8(k));
 }
 template <uint8_t Register>
-ZEL_INLINE void MovImmediate(Core& c) {
+ZEL_INLINE void MovImmediate(Core& c, Cursor& k) {
   if (ZEL_UNLIKELY(c.operand32)) {
-    c.r[Register] = Fetch32(c);
+    SetReg32(c, Register, Fetch32(k));
   } else {
-    SetWord(c, Register, Fetch16(c));
+    SetWord(c, Register, Fetch16(k));
   }
 }
 
 // C6h, C7h: an immediate to a register or memory; only /0 is defined.
 template <int Bytes>
-ZEL_INLINE void MoveImmediateToOperand(Core& c) {
-  ModRm m = DecodeModRm(c);
+ZEL_INLINE void MoveImmediateToOperand(Core& c, Cursor& k) {
+  ModRm m = DecodeModRm(c, k);
   if (m.reg != 0) RaiseFault(invalidOpcode);
-  WriteRm<Bytes>(c, m, FetchImmediate<Bytes>(c));
+  WriteRm<Bytes>(c, m, FetchImmediate<Bytes>(k));
 }
-ZEL_INLINE void MovEbIb(Core& c) { MoveImmediateToOperand<1>(c); }
-ZEL_INLINE void MovEvIv(Core& c) {
+ZEL_INLINE void MovEbIb(Core& c, Cursor& k) { MoveImmediateToOperand<1>(c, k); }
+ZEL_INLINE void MovEvIv(Core& c, Cursor& k) {
   if (ZEL_UNLIKELY(c.operand32)) {
-    MoveImmediateToOperand<4>(c);
+    MoveImmediateToOperand<4>(c, k);
   } else {
-    MoveImmediateToOperand<2>(c);
+    MoveImmediateToOperand<2>(c, k);
   }
 }
 
 // 86h, 87h, 91h-97h (90h, XCHG AX,AX, is NOP).
 template <int Bytes>
-ZEL_INLINE void ExchangeOperand(Core& c) {
-  ModRm m = DecodeModRm(c);
+ZEL_INLINE void ExchangeOperand(Core& c, Cursor& k) {
+  ModRm m = DecodeModRm(c, k);
   typename Size<Bytes>::Type value = ReadRm<Bytes>(c, m);
   WriteRm<Bytes>(c, m, Reg<Bytes>(c, m.reg));
   SetReg<Bytes>(c, m.reg, value);
 }
-ZEL_INLINE void XchgEbGb(Core& c) { ExchangeOperand<1>(c); }
-ZEL_INLINE void XchgEvGv(Core& c) {
+ZEL_INLINE void XchgEbGb(Core& c, Cursor& k) { ExchangeOperand<1>(c, k); }
+ZEL_INLINE void XchgEvGv(Core& c, Cursor& k) {
   if (ZEL_UNLIKELY(c.operand32)) {
-    ExchangeOperand<4>(c);
+    ExchangeOperand<4>(c, k);
   } else {
-    ExchangeOperand<2>(c);
+    ExchangeOperand<2>(c, k);
   }
 }
 template <uint8_t Register>
-ZEL_INLINE void XchgAx(Core& c) {
+ZEL_INLINE void XchgAx(Core& c, Cursor&) {
   if (ZEL_UNLIKELY(c.operand32)) {
-    uint32_t value = c.r[Register];
-    c.r[Register] = c.r[AX];
-    c.r[AX] = value;
+    uint32_t value = Reg32(c, Register);
+    SetReg32(c, Register, Reg32(c, AX));
+    SetReg32(c, AX, value);
   } else {
     uint16_t value = Word(c, Register);
     SetWord(c, Register, Word(c, AX));
     SetWord(c, AX, value);
   }
 }
-ZEL_INLINE void Nop(Core&) {}
+ZEL_INLINE void Nop(Core&, Cursor&) {}
 
 // D7h XLAT: AL from [BX+AL] (EBX with 67h).
-ZEL_INLINE void Translate(Core& c) {
-  uint32_t offset = c.address32 ? c.r[BX] + Al(c) : static_cast<uint16_t>(Word(c, BX) + Al(c));
+ZEL_INLINE void Translate(Core& c, Cursor&) {
+  uint32_t offset = c.address32 ? Reg32(c, BX) + Al(c) : static_cast<uint16_t>(Word(c, BX) + Al(c));
   SetReg<1>(c, 0, Read<1>(c, DataSegment(c, DS), offset));
 }
 
 // 0Fh B6h, B7h, BEh, BFh: MOVZX and MOVSX Gv from a byte or a word.
 template <int From, bool Signed>
-ZEL_INLINE void MoveExtended(Core& c) {
-  ModRm m = DecodeModRm(c);
+ZEL_INLINE void MoveExtended(Core& c, Cursor& k) {
+  ModRm m = DecodeModRm(c, k);
   uint32_t value = ReadRm<From>(c, m);
   if (Signed) {
     value = From == 1 ? static_cast<uint32_t>(static_cast<int32_t>(static_cast<int8_t>(value)))
                       : static_cast<uint32_t>(static_cast<int32_t>(static_cast<int16_t>(value)));
   }
   if (c.operand32) {
-    c.r[m.reg] = value;
+    SetReg32(c, m.reg, value);
   } else {
     SetWord(c, m.reg, static_cast<uint16_t>(value));
   }

@@ -29,43 +29,43 @@ namespace processor {
 
 // The prefixes (dispatch.h): they run the rest of the instruction.
 template <uint8_t Segment>
-void SegmentPrefix(Core& c);
+ZEL_INLINE void SegmentPrefix(Core& c, Cursor& k);
 template <uint8_t Kind>
-void RepeatPrefix(Core& c);
-void LockPrefix(Core& c);
+ZEL_INLINE void RepeatPrefix(Core& c, Cursor& k);
+ZEL_INLINE void LockPrefix(Core& c, Cursor& k);
 // 0Fh: the second byte chooses (dispatch.h, from ZEL_EXTENDED_OPCODES).
-void ExtendedOpcode(Core& c);
+ZEL_INLINE void ExtendedOpcode(Core& c, Cursor& k);
 
 // Names for the forms whose template arguments would not pass through a
 // macro.
-ZEL_INLINE void ShiftByteByOne(Core& c) { ShiftOperand<1, 0>(c); }
-ZEL_INLINE void ShiftByteByCl(Core& c) { ShiftOperand<1, 1>(c); }
-ZEL_INLINE void ShiftByteByImmediate(Core& c) { ShiftOperand<1, 2>(c); }
-ZEL_INLINE void ShiftByOne(Core& c) { ShiftEv<0>(c); }
-ZEL_INLINE void ShiftByCl(Core& c) { ShiftEv<1>(c); }
-ZEL_INLINE void ShiftByImmediate(Core& c) { ShiftEv<2>(c); }
-ZEL_INLINE void MovzxByte(Core& c) { MoveExtended<1, false>(c); }
-ZEL_INLINE void MovzxWord(Core& c) { MoveExtended<2, false>(c); }
-ZEL_INLINE void MovsxByte(Core& c) { MoveExtended<1, true>(c); }
-ZEL_INLINE void MovsxWord(Core& c) { MoveExtended<2, true>(c); }
+ZEL_INLINE void ShiftByteByOne(Core& c, Cursor& k) { ShiftOperand<1, 0>(c, k); }
+ZEL_INLINE void ShiftByteByCl(Core& c, Cursor& k) { ShiftOperand<1, 1>(c, k); }
+ZEL_INLINE void ShiftByteByImmediate(Core& c, Cursor& k) { ShiftOperand<1, 2>(c, k); }
+ZEL_INLINE void ShiftByOne(Core& c, Cursor& k) { ShiftEv<0>(c, k); }
+ZEL_INLINE void ShiftByCl(Core& c, Cursor& k) { ShiftEv<1>(c, k); }
+ZEL_INLINE void ShiftByImmediate(Core& c, Cursor& k) { ShiftEv<2>(c, k); }
+ZEL_INLINE void MovzxByte(Core& c, Cursor& k) { MoveExtended<1, false>(c, k); }
+ZEL_INLINE void MovzxWord(Core& c, Cursor& k) { MoveExtended<2, false>(c, k); }
+ZEL_INLINE void MovsxByte(Core& c, Cursor& k) { MoveExtended<1, true>(c, k); }
+ZEL_INLINE void MovsxWord(Core& c, Cursor& k) { MoveExtended<2, true>(c, k); }
 // 0Fh AFh: IMUL Gv,Ev.
-ZEL_INLINE void MultiplyRegister(Core& c) {
-  ModRm m = DecodeModRm(c);
+ZEL_INLINE void MultiplyRegister(Core& c, Cursor& k) {
+  ModRm m = DecodeModRm(c, k);
   if (c.operand32) {
-    MultiplyInto<4>(c, m.reg, ReadRm<4>(c, m), c.r[m.reg]);
+    MultiplyInto<4>(c, m.reg, ReadRm<4>(c, m), Reg32(c, m.reg));
   } else {
     MultiplyInto<2>(c, m.reg, ReadRm<2>(c, m), Word(c, m.reg));
   }
 }
 template <uint8_t Test>
-ZEL_INLINE void SetIf(Core& c) {
-  SetByteIf(c, Test);
+ZEL_INLINE void SetIf(Core& c, Cursor& k) {
+  SetByteIf(c, DecodeModRm(c, k), Test);
 }
 // The prefixes of the 386, which the 80286 does not have.
-void OperandSizePrefix(Core& c);
-void AddressSizePrefix(Core& c);
+ZEL_INLINE void OperandSizePrefix(Core& c, Cursor& k);
+ZEL_INLINE void AddressSizePrefix(Core& c, Cursor& k);
 template <uint8_t Segment>
-void ExtraSegmentPrefix(Core& c);
+ZEL_INLINE void ExtraSegmentPrefix(Core& c, Cursor& k);
 
 #define ZEL_OPCODES(ZEL_OPCODE) \
   ZEL_OPCODE(0x00, "add Eb,Gb",           AluEbGb<ADD>) \

@@ -60,7 +60,10 @@ void RaiseFault(uint8_t number) { throw ProcessorFault{number}; }
 
 void SetFlagsWord(Core& c, uint16_t value) {
   c.flags.SetWord(value);
-  if (value & trapFlag) c.attention = true;
+  if (value & trapFlag) {
+    c.attention = true;
+    RequestAttention(c);
+  }
 }
 
 void SoftwareInterrupt(Core& c, uint8_t number) { c.sink->Interrupt(number); }
@@ -110,9 +113,24 @@ void Processor::Set(Register which, uint16_t value) {
   SetWord(core_, static_cast<uint8_t>(GeneralOf(which)), value);
 }
 
+uint32_t Processor::Get32(Register which) const {
+  int n = GeneralOf(which);
+  return n < 0 ? Get(which) : Reg32(core_, static_cast<uint8_t>(n));
+}
+
+void Processor::Set32(Register which, uint32_t value) {
+  int n = GeneralOf(which);
+  if (n < 0) {
+    Set(which, static_cast<uint16_t>(value));
+  } else {
+    SetReg32(core_, static_cast<uint8_t>(n), value);
+  }
+}
+
 void Processor::Reset() {
   Core& c = core_;
-  for (uint32_t& r : c.r) r = 0;
+  for (uint16_t& half : c.low) half = 0;
+  for (uint16_t& half : c.high) half = 0;
   for (uint8_t n = ES; n <= GS; ++n) SetSegment(c, n, 0);
   c.ip = 0;
   c.flags.SetWord(interruptFlag);
@@ -125,18 +143,28 @@ void Processor::Reset() {
   memcpy(c.idtr, idtr, sizeof idtr);
 }
 
-RunResult Processor::Run(InterruptSink& sink) {
+Core& Processor::ReadyToRun(InterruptSink& sink) {
   core_.sink = &sink;
   core_.stopRequested = 0;
-  return RunLoop<BySwitch>(core_);
+  FollowCodeSegment(core_);
+  return core_;
+}
+
+// The switch: it, a table of pointers and the threaded loop are measured
+// side by side in bench/dispatch_bench.cpp, where the switch ran the real
+// assembler as fast as the threaded loop and the benchmark's own loop
+// fastest; and it is plain C++.
+RunResult Processor::Run(InterruptSink& sink) {
+  Core& c = ReadyToRun(sink);
+  return counting_ ? RunLoop<BySwitch, true>(c) : RunLoop<BySwitch, false>(c);
 }
 
 RunResult Processor::RunAtMost(InterruptSink& sink, uint64_t limit) {
-  // The bound is counted in steps of the ordinary loop: Stop() is asked for
-  // by a sink that counts, which would need the sink's help; here the loop
-  // runs one instruction at a time instead.
+  // One instruction at a time, so that the bound holds whatever the code
+  // does (a run loop would need a stop from outside).
   core_.sink = &sink;
   core_.stopRequested = 0;
+  FollowCodeSegment(core_);
   for (uint64_t i = 0; i < limit; ++i) {
     RunResult result = StepOne(sink);
     if (result.end != RunEnd::stopped || core_.stopRequested) return result;
@@ -148,22 +176,16 @@ RunResult Processor::StepOne(InterruptSink& sink) {
   Core& c = core_;
   c.sink = &sink;
   RunResult result{RunEnd::stopped, 0};
-  if (c.flags.Trap()) {
-    c.stopRequested = 0;
-    Attend(c, result);
-    return result;
-  }
-  c.start = c.ip;
   try {
-    DispatchBySwitch(c, Fetch8(c));
+    bool trap = c.flags.Trap();
+    ExecuteOne(c);
     ++c.instructions;
+    if (trap) c.sink->Exception(singleStep);
   } catch (const ProcessorFault& fault) {
     ++c.instructions;
     DeliverFault(c, fault.number, result);
   } catch (const RunEnded& ended) {
-    c.ip = c.start;
-    ForgetPrefixes(c);
-    return ended.result;
+    return EndedAt(c, ended);
   }
   return result;
 }

@@ -36,24 +36,39 @@ class Processor : public Cpu {
   void Set(Register which, uint16_t value) override;
   void Reset() override;
   RunResult Run(InterruptSink& sink) override;
-  void Stop() override { core_.stopRequested = 1; }
+  void Stop() override {
+    core_.stopRequested = 1;
+    processor::RequestAttention(core_);
+  }
+  void CountInstructions(bool on) override { counting_ = on; }
   uint64_t InstructionsRun() const override { return core_.instructions; }
 
   uint32_t MemoryBytes() const { return static_cast<uint32_t>(memory_.size()); }
+  // A general register whole (EAX for Register::ax), as the 386's
+  // instructions see it.
+  uint32_t Get32(Register which) const;
+  void Set32(Register which, uint32_t value);
   // The 386's real-mode instructions as well (the machine's processor), or
   // the 80286 alone, which refuses them as invalid opcodes.
   void EnableExtensions(bool on) { core_.extended = on; }
   // HLT ends Run (with IP past it) instead of waiting.
   void EndRunsAtHalt(bool on) { core_.haltEnds = on; }
-  // Runs at most `limit` instructions; stopped when they are used up.
+  // Runs at most `limit` instructions (counted whether or not counting is
+  // on); stopped when they are used up.
   RunResult RunAtMost(InterruptSink& sink, uint64_t limit);
   // One instruction (with its prefixes), or the delivery of the exception
   // it raised.
   RunResult StepOne(InterruptSink& sink);
 
+ protected:
+  // For a processor that runs the same core another way (the benchmark of
+  // the ways of dispatching): the core, made ready for a run.
+  processor::Core& ReadyToRun(InterruptSink& sink);
+
  private:
   std::vector<uint8_t> memory_;
   processor::Core core_;
+  bool counting_ = false;
 };
 
 }  // namespace machine

@@ -105,12 +105,10 @@ uint32_t Shift(Core& c, uint8_t operation, int bytes, uint32_t value, uint8_t co
 namespace {
 
 // SHLD and SHRD: the operand shifted, the bits coming in from the register.
-template <int Bytes, bool Left, bool ByCl>
-void DoubleShift(Core& c) {
+template <int Bytes>
+void DoubleShiftOfSize(Core& c, const ModRm& m, bool left, uint32_t count) {
   using T = typename Size<Bytes>::Type;
   constexpr uint32_t width = 8 * Bytes;
-  ModRm m = DecodeModRm(c);
-  uint32_t count = ByCl ? static_cast<uint8_t>(c.r[CX]) : Fetch8(c);
   count &= 0x1F;
   if (count == 0) return;
   uint64_t value = ReadRm<Bytes>(c, m);
@@ -118,7 +116,7 @@ void DoubleShift(Core& c) {
   uint64_t mask = (uint64_t{1} << width) - 1;
   uint32_t result;
   bool carry;
-  if (Left) {
+  if (left) {
     uint64_t joined = value << width | in;
     result = static_cast<uint32_t>((joined << count) >> width & mask);
     carry = (joined >> (2 * width - count)) & 1;
@@ -130,24 +128,18 @@ void DoubleShift(Core& c) {
   uint32_t top = 1u << (width - 1);
   bool overflow = ((result ^ static_cast<uint32_t>(value)) & top) != 0;
   WriteRm<Bytes>(c, m, static_cast<T>(result));
-  SetShiftFlags(c, width, result, carry, overflow, Left ? (result & 0x10) != 0 : true);
-}
-
-template <bool Left, bool ByCl>
-void DoubleShiftEv(Core& c) {
-  if (c.operand32) {
-    DoubleShift<4, Left, ByCl>(c);
-  } else {
-    DoubleShift<2, Left, ByCl>(c);
-  }
+  SetShiftFlags(c, width, result, carry, overflow, left ? (result & 0x10) != 0 : true);
 }
 
 }  // namespace
 
-void DoubleShiftLeftByImmediate(Core& c) { DoubleShiftEv<true, false>(c); }
-void DoubleShiftLeftByCl(Core& c) { DoubleShiftEv<true, true>(c); }
-void DoubleShiftRightByImmediate(Core& c) { DoubleShiftEv<false, false>(c); }
-void DoubleShiftRightByCl(Core& c) { DoubleShiftEv<false, true>(c); }
+void DoubleShift(Core& c, const ModRm& m, bool left, uint8_t count) {
+  if (c.operand32) {
+    DoubleShiftOfSize<4>(c, m, left, count);
+  } else {
+    DoubleShiftOfSize<2>(c, m, left, count);
+  }
+}
 
 }  // namespace processor
 }  // namespace machine

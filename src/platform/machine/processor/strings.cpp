@@ -55,7 +55,7 @@ bool FastStore(Core& c, int bytes) {
   if (bytes == 1) {
     memset(memory + to, Al(c), length);
   } else {
-    uint32_t value = c.r[AX];
+    uint32_t value = Reg32(c, AX);
     for (uint32_t i = 0; i < length; ++i) memory[to + i] = static_cast<uint8_t>(value >> (8 * (i % bytes)));
   }
   SetWord(c, DI, static_cast<uint16_t>(Word(c, DI) + length));

@@ -24,12 +24,12 @@ constexpr uint32_t floatingBus = 0xFFFFFFFF;
 // SI, DI and CX as the address size has them.
 template <bool Address32>
 ZEL_INLINE uint32_t Index(const Core& c, uint8_t n) {
-  return Address32 ? c.r[n] : Word(c, n);
+  return Address32 ? Reg32(c, n) : Word(c, n);
 }
 template <bool Address32>
 ZEL_INLINE void Advance(Core& c, uint8_t n, uint32_t step) {
   if (Address32) {
-    c.r[n] += step;
+    SetReg32(c, n, Reg32(c, n) + step);
   } else {
     SetWord(c, n, static_cast<uint16_t>(Word(c, n) + step));
   }
@@ -128,7 +128,7 @@ bool FastMove(Core& c, uint8_t source, int bytes);
 bool FastStore(Core& c, int bytes);
 
 template <class Operation, int Bytes, bool Address32>
-ZEL_INLINE void RunString(Core& c) {
+ZEL_INLINE void RunString(Core& c, Cursor&) {
   uint8_t source = DataSegment(c, DS);
   uint32_t step = c.flags.Direction() ? static_cast<uint32_t>(-Bytes) : static_cast<uint32_t>(Bytes);
   if (c.repeat == 0) {
@@ -144,27 +144,27 @@ ZEL_INLINE void RunString(Core& c) {
 }
 
 template <class Operation, int Bytes>
-ZEL_INLINE void StringOf(Core& c) {
+ZEL_INLINE void StringOf(Core& c, Cursor& k) {
   if (ZEL_UNLIKELY(c.address32)) {
-    RunString<Operation, Bytes, true>(c);
+    RunString<Operation, Bytes, true>(c, k);
     return;
   }
   if (c.repeat != 0) {
     if (std::is_same<Operation, MoveString>::value && FastMove(c, DataSegment(c, DS), Bytes)) return;
     if (std::is_same<Operation, StoreString>::value && FastStore(c, Bytes)) return;
   }
-  RunString<Operation, Bytes, false>(c);
+  RunString<Operation, Bytes, false>(c, k);
 }
 template <class Operation>
-ZEL_INLINE void StringB(Core& c) {
-  StringOf<Operation, 1>(c);
+ZEL_INLINE void StringB(Core& c, Cursor& k) {
+  StringOf<Operation, 1>(c, k);
 }
 template <class Operation>
-ZEL_INLINE void StringV(Core& c) {
+ZEL_INLINE void StringV(Core& c, Cursor& k) {
   if (ZEL_UNLIKELY(c.operand32)) {
-    StringOf<Operation, 4>(c);
+    StringOf<Operation, 4>(c, k);
   } else {
-    StringOf<Operation, 2>(c);
+    StringOf<Operation, 2>(c, k);
   }
 }
 

@@ -20,29 +20,20 @@ void LoadTableRegister(Core& c, const ModRm& m, uint8_t (&table)[6]) {
   table[5] = 0xFF;
 }
 
-[[noreturn]] void RefuseProtectedMode(Core& c) {
-  throw RunEnded{RunResult{RunEnd::protectedMode, c.base[CS] + c.start}};
-}
-
 // The machine status word loaded (LMSW, or the low half of CR0): PE ends
 // the run.
 void LoadStatusWord(Core& c, uint32_t value) {
-  if (value & protectionEnable) RefuseProtectedMode(c);
+  if (value & protectionEnable) RefuseProtectedMode();
   constexpr uint16_t loaded = monitorCoprocessor | emulateCoprocessor | taskSwitched;
   c.msw = static_cast<uint16_t>((c.msw & ~loaded) | (value & loaded));
 }
 
-// The register operand of MOV CRn/DRn (its mod field is ignored).
-uint8_t ControlOperand(Core& c, uint8_t& which) {
-  uint8_t byte = Fetch8(c);
-  which = (byte >> 3) & 7;
-  return byte & 7;
-}
-
 }  // namespace
 
-void DescriptorGroup(Core& c) {
-  ModRm m = DecodeModRm(c);
+// The run loop gives the result the instruction's address.
+void RefuseProtectedMode() { throw RunEnded{RunResult{RunEnd::protectedMode, 0}}; }
+
+void DescriptorTables(Core& c, const ModRm& m) {
   switch (m.reg) {
     case 0: StoreTableRegister(c, m, c.gdtr); return;
     case 1: StoreTableRegister(c, m, c.idtr); return;
@@ -54,41 +45,22 @@ void DescriptorGroup(Core& c) {
   }
 }
 
-void LoadAll(Core& c) { RefuseProtectedMode(c); }
-
-void MoveFromControl(Core& c) {
-  uint8_t which = 0;
-  uint8_t target = ControlOperand(c, which);
-  switch (which) {
-    case 0: c.r[target] = c.msw & 0x000F; return;  // PE, MP, EM, TS; no paging, no coprocessor type
-    case 2: case 3: c.r[target] = 0; return;
-    default: RaiseFault(invalidOpcode);
+void MoveControl(Core& c, uint8_t modRm, bool toControl) {
+  uint8_t which = (modRm >> 3) & 7;
+  uint8_t reg = modRm & 7;
+  if (which != 0 && which != 2 && which != 3) RaiseFault(invalidOpcode);
+  if (!toControl) {
+    SetReg32(c, reg, which == 0 ? c.msw & 0x000F : 0);  // PE, MP, EM, TS; no paging, no coprocessor type
+    return;
   }
+  if (which != 0) return;  // CR2, CR3: no paging, nothing reads them
+  uint32_t value = Reg32(c, reg);
+  if (value & 0x80000000u) RefuseProtectedMode();  // paging, which needs protected mode
+  LoadStatusWord(c, value);
 }
 
-void MoveToControl(Core& c) {
-  uint8_t which = 0;
-  uint8_t source = ControlOperand(c, which);
-  uint32_t value = c.r[source];
-  switch (which) {
-    case 0:
-      if (value & 0x80000000u) RefuseProtectedMode(c);  // paging, which needs protected mode
-      LoadStatusWord(c, value);
-      return;
-    case 2: case 3: return;  // no paging: nothing reads them
-    default: RaiseFault(invalidOpcode);
-  }
-}
-
-void MoveFromDebug(Core& c) {
-  uint8_t which = 0;
-  uint8_t target = ControlOperand(c, which);
-  c.r[target] = 0;  // no breakpoint is ever set
-}
-
-void MoveToDebug(Core& c) {
-  uint8_t which = 0;
-  ControlOperand(c, which);
+void MoveDebug(Core& c, uint8_t modRm, bool toDebug) {
+  if (!toDebug) SetReg32(c, modRm & 7, 0);  // no breakpoint is ever set
 }
 
 }  // namespace processor
