@@ -6,7 +6,13 @@
 # Tests give drive C: (and at times Z:) a directory of their own while they
 # run (see tests/support/win32/wine_drives.h); one that ended early may have
 # left it so, and Wine cannot start a program without its own C:, so C: and
-# Z: are given back first. The tests therefore run one at a time.
+# Z: are given back first. Tests that share a prefix therefore run one at
+# a time.
+#
+# Side by side, each test in a Wine prefix of its own: wine-slot.sh.
+if [ -n "${ZEL_WINE_SLOTS:-}" ] && [ -z "${ZEL_WINE_SLOT:-}" ]; then
+  exec "$(dirname "$0")/wine-slot.sh" "$0" "$@"
+fi
 : "${WINEDEBUG:=-all}"
 export WINEDEBUG
 devices="${WINEPREFIX:-$HOME/.wine}/dosdevices"

@@ -12,6 +12,18 @@ if(WIN32)
 else()
   set(ZEL_MACHINE_E2E_PROGRAM_PREFIX "")
 endif()
+# Under Wine a shell test that starts Windows programs takes a Wine prefix
+# of its own, as the test programs do (cmake/wine-slot.sh).
+if(WIN32)
+  set(ZEL_WINE_SLOT sh ${CMAKE_SOURCE_DIR}/cmake/wine-slot.sh)
+else()
+  set(ZEL_WINE_SLOT)
+endif()
+# What the end-to-end tests are told of the build.
+set(ZEL_MACHINE_E2E_DEFINITIONS
+  ZEL_BINARY="${ZEL_MACHINE_E2E_PROGRAM_PREFIX}$<TARGET_FILE:zel>"
+  DOSRUN_BINARY="${ZEL_MACHINE_E2E_PROGRAM_PREFIX}$<TARGET_FILE:dosrun>"
+  ZEL_TOOLS_DIR="${CMAKE_BINARY_DIR}/tools" ZEL_DOS_TOOLS_DIR="${ZEL_DOS_DIR}/tools")
 
 # The unit tests, over each host's sandbox. The kernel's own stand on
 # POSIX files (/dev/full for a full disk, FIFOs, mode bits): the Windows
@@ -91,6 +103,7 @@ if(TARGET zel_dos_tools)
     list(APPEND ZEL_MACHINE_E2E_TESTS
       ${CMAKE_CURRENT_SOURCE_DIR}/machine/e2e/win32/dosrun_host_paths_test.cpp
       ${CMAKE_CURRENT_SOURCE_DIR}/machine/e2e/win32/machine_breaks_test.cpp
+      ${CMAKE_CURRENT_SOURCE_DIR}/e2e/win32/running_zel.cpp
       ${CMAKE_CURRENT_SOURCE_DIR}/e2e/win32/zel_runner_host.cpp
       ${CMAKE_CURRENT_SOURCE_DIR}/support/win32/shared_console.cpp
       ${CMAKE_CURRENT_SOURCE_DIR}/support/win32/wine_drives.cpp
@@ -107,10 +120,7 @@ if(TARGET zel_dos_tools)
   target_include_directories(zel_machine_e2e_tests PRIVATE ${CMAKE_SOURCE_DIR}/src ${CMAKE_CURRENT_SOURCE_DIR})
   target_link_libraries(zel_machine_e2e_tests PRIVATE ${ZEL_GTEST_MAIN})
   target_compile_options(zel_machine_e2e_tests PRIVATE ${ZEL_TEST_COMPAT})
-  target_compile_definitions(zel_machine_e2e_tests PRIVATE
-    ZEL_BINARY="${ZEL_MACHINE_E2E_PROGRAM_PREFIX}$<TARGET_FILE:zel>"
-    DOSRUN_BINARY="${ZEL_MACHINE_E2E_PROGRAM_PREFIX}$<TARGET_FILE:dosrun>"
-    ZEL_TOOLS_DIR="${CMAKE_BINARY_DIR}/tools" ZEL_DOS_TOOLS_DIR="${ZEL_DOS_DIR}/tools"
+  target_compile_definitions(zel_machine_e2e_tests PRIVATE ${ZEL_MACHINE_E2E_DEFINITIONS}
     ZEL_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
   add_dependencies(zel_machine_e2e_tests zel dosrun zel_dos_tools ${ZEL_TOOL_TARGETS})
   gtest_discover_tests(zel_machine_e2e_tests ${ZEL_DISCOVERY})
@@ -126,7 +136,7 @@ if(TARGET zel_dos_tools)
     get_filename_component(name ${batch} NAME_WE)
     foreach(mode zel machine)
       add_test(NAME machine_${mode}_${name}
-        COMMAND bash ${CMAKE_SOURCE_DIR}/tests/dos/run_batch.sh ${batch} ${ZEL_DOS_DIR}
+        COMMAND ${ZEL_WINE_SLOT} bash ${CMAKE_SOURCE_DIR}/tests/dos/run_batch.sh ${batch} ${ZEL_DOS_DIR}
                 ${CMAKE_BINARY_DIR}/machine-runs/${mode}-${name} ${mode} ${CMAKE_BINARY_DIR})
       set_tests_properties(machine_${mode}_${name} PROPERTIES SKIP_RETURN_CODE 77 LABELS machine TIMEOUT 120)
     endforeach()
@@ -211,13 +221,12 @@ else()
     ${CMAKE_CURRENT_SOURCE_DIR}/e2e/posix/zel_runner_host.cpp)
 endif()
 add_executable(zel_machine_hostile_tests ${ZEL_HOSTILE_TESTS})
-target_include_directories(zel_machine_hostile_tests PRIVATE ${CMAKE_SOURCE_DIR}/src ${CMAKE_CURRENT_SOURCE_DIR})
+# stoppable_run.h is the host's own.
+target_include_directories(zel_machine_hostile_tests PRIVATE ${CMAKE_SOURCE_DIR}/src ${CMAKE_CURRENT_SOURCE_DIR}
+                           ${CMAKE_CURRENT_SOURCE_DIR}/machine/e2e/${ZEL_HOST})
 target_link_libraries(zel_machine_hostile_tests PRIVATE ${ZEL_GTEST_MAIN})
 target_compile_options(zel_machine_hostile_tests PRIVATE ${ZEL_TEST_COMPAT})
-target_compile_definitions(zel_machine_hostile_tests PRIVATE
-  ZEL_BINARY="${ZEL_MACHINE_E2E_PROGRAM_PREFIX}$<TARGET_FILE:zel>"
-  DOSRUN_BINARY="${ZEL_MACHINE_E2E_PROGRAM_PREFIX}$<TARGET_FILE:dosrun>"
-  ZEL_TOOLS_DIR="${CMAKE_BINARY_DIR}/tools" ZEL_DOS_TOOLS_DIR="${ZEL_DOS_DIR}/tools"
+target_compile_definitions(zel_machine_hostile_tests PRIVATE ${ZEL_MACHINE_E2E_DEFINITIONS}
   ZEL_HOSTILE_DIR="${ZEL_HOSTILE_OUT}")
 add_dependencies(zel_machine_hostile_tests zel dosrun zel_machine_hostile ${ZEL_TOOL_TARGETS})
 gtest_discover_tests(zel_machine_hostile_tests ${ZEL_DISCOVERY})
@@ -225,7 +234,7 @@ gtest_discover_tests(zel_machine_hostile_tests ${ZEL_DISCOVERY})
 add_custom_target(zel_machine_probes ALL DEPENDS ${ZEL_PROBE_FILES})
 if(ZEL_DOSBOX)
   add_test(NAME machine_probes
-    COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/machine/run_probes.sh ${ZEL_PROBE_OUT}
+    COMMAND ${ZEL_WINE_SLOT} bash ${CMAKE_CURRENT_SOURCE_DIR}/machine/run_probes.sh ${ZEL_PROBE_OUT}
             ${CMAKE_BINARY_DIR}/machine-runs/probes ${CMAKE_BINARY_DIR})
   set_tests_properties(machine_probes PROPERTIES LABELS "machine;dos" TIMEOUT 120)
 endif()

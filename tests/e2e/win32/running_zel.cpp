@@ -28,7 +28,10 @@ void MakePipe(HANDLE& read, HANDLE& write, bool keepWritingEnd) {
 }  // namespace
 
 RunningZel::RunningZel(const ZelRun& run, const ChildSetup& setup) {
-  if (!console_.Made()) throw std::runtime_error("no console of the test's own");
+  if (setup.console) {
+    console_.reset(new testing::SharedConsole());
+    if (!console_->Made()) throw std::runtime_error("no console of the test's own");
+  }
   prepared_ = PrepareRun(run);
   HANDLE input = nullptr;
   if (setup.inputPipe) {
@@ -63,6 +66,11 @@ RunningZel::~RunningZel() {
     Finish();
   }
   if (input_ != nullptr) CloseHandle(input_);
+}
+
+void RunningZel::CtrlC() const {
+  if (console_ == nullptr) throw std::logic_error("Ctrl-C needs a console of the test's own");
+  console_->CtrlC();
 }
 
 void RunningZel::Read(HANDLE pipe, std::string* into) {

@@ -1,8 +1,7 @@
-// A zel run that goes on while a test acts on it (Windows): zel on a
-// console of the test's own, which the test can send Ctrl-C to, with its
-// output read as it comes. Also what every run under Wine starts from: the
-// drives made real and the child's command line, directory and
-// environment.
+// A zel run that goes on while a test acts on it (Windows), with its
+// output read as it comes: RunZel is one that the test only waits for. Also
+// what every run under Wine starts from: the drives made real and the
+// child's command line, directory and environment.
 #ifndef ZEL_TESTS_E2E_WIN32_RUNNING_ZEL_H
 #define ZEL_TESTS_E2E_WIN32_RUNNING_ZEL_H
 
@@ -36,6 +35,7 @@ PreparedRun PrepareRun(const ZelRun& run);
 struct ChildSetup {
   bool inputPipe = false;  // standard input a pipe the test holds open (Input writes to it)
   std::string inputFile;   // else this Windows file as standard input (empty: NUL)
+  bool console = false;    // on a console of the test's own, which CtrlC reaches
 };
 
 // Every wait of a run ends after this long, and a run that is still going
@@ -55,15 +55,15 @@ class RunningZel {
   // Writes to the standard input pipe, which stays open until the end of
   // the object, also while Finish waits.
   void Input(const std::string& bytes);
-  // Ctrl-C at the console, as a user presses it.
-  void CtrlC() const { console_.CtrlC(); }
+  // Ctrl-C at the console (ChildSetup::console), as a user presses it.
+  void CtrlC() const;
   // Waits for zel's end and for the end of both streams.
   ZelResult Finish();
 
  private:
   void Read(HANDLE pipe, std::string* into);
 
-  testing::SharedConsole console_;
+  std::unique_ptr<testing::SharedConsole> console_;
   PreparedRun prepared_;
   PROCESS_INFORMATION child_ = {};
   HANDLE input_ = nullptr;  // the writing end of the input pipe

@@ -6,7 +6,6 @@
 
 #include <sstream>
 #include <stdexcept>
-#include <thread>
 
 #include "e2e/win32/running_zel.h"
 #include "e2e/zel_runner.h"
@@ -137,12 +136,6 @@ std::vector<char> EnvironmentBlock(const ZelRun& run, const std::vector<Drive>& 
 // The drives of the last run, which stay mapped until the next one.
 std::vector<Drive> lastDrives;
 
-void ReadAll(HANDLE pipe, std::string* out) {
-  char buffer[4096];
-  DWORD n = 0;
-  while (ReadFile(pipe, buffer, sizeof buffer, &n, nullptr) && n > 0) out->append(buffer, n);
-}
-
 }  // namespace
 
 TempDosDirectory::TempDosDirectory() {
@@ -222,47 +215,7 @@ PreparedRun PrepareRun(const ZelRun& run) {
   return prepared;
 }
 
-ZelResult RunZel(const ZelRun& run) {
-  PreparedRun prepared = PrepareRun(run);
-  SECURITY_ATTRIBUTES inheritable = {sizeof inheritable, nullptr, TRUE};
-  HANDLE outputRead, outputWrite, errorRead, errorWrite;
-  if (!CreatePipe(&outputRead, &outputWrite, &inheritable, 0) || !CreatePipe(&errorRead, &errorWrite, &inheritable, 0)) {
-    throw std::runtime_error("pipe failed");
-  }
-  SetHandleInformation(outputRead, HANDLE_FLAG_INHERIT, 0);
-  SetHandleInformation(errorRead, HANDLE_FLAG_INHERIT, 0);
-  HANDLE input = CreateFileA("NUL", GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, &inheritable, OPEN_EXISTING, 0,
-                             nullptr);
-  STARTUPINFOA startup;
-  ZeroMemory(&startup, sizeof startup);
-  startup.cb = sizeof startup;
-  startup.dwFlags = STARTF_USESTDHANDLES;
-  startup.hStdInput = input;
-  startup.hStdOutput = outputWrite;
-  startup.hStdError = errorWrite;
-  PROCESS_INFORMATION child;
-  BOOL started = CreateProcessA(prepared.program.c_str(), &prepared.commandLine[0], nullptr, nullptr, TRUE, 0,
-                                prepared.environment.data(), prepared.directory.c_str(), &startup, &child);
-  CloseHandle(outputWrite);
-  CloseHandle(errorWrite);
-  CloseHandle(input);
-  if (!started) throw std::runtime_error("cannot start " + prepared.commandLine);
-  ZelResult result{"", "", -1, 0};
-  std::thread errors(ReadAll, errorRead, &result.errors);
-  ReadAll(outputRead, &result.output);
-  errors.join();
-  CloseHandle(outputRead);
-  CloseHandle(errorRead);
-  WaitForSingleObject(child.hProcess, INFINITE);
-  DWORD code = 0;
-  GetExitCodeProcess(child.hProcess, &code);
-  CloseHandle(child.hThread);
-  CloseHandle(child.hProcess);
-  result.exitStatus = static_cast<int>(code);
-  // The test looks at its files through the host root again.
-  if (prepared.hostRootMoved) testing::UnmapTestDrives();
-  return result;
-}
+ZelResult RunZel(const ZelRun& run) { return RunningZel(run).Finish(); }
 
 std::string HostLines(const std::string& lines) {
   std::string out;

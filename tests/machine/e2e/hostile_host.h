@@ -1,12 +1,12 @@
 // The host's side of the hostile programs' tests: what a test makes on the
 // host beside the drives and looks at afterwards, and a run stopped from
 // outside, each host its own way (posix/hostile_host.cpp,
-// win32/hostile_host.cpp). Paths are host paths, as TempDosDirectory::Host
+// win32/hostile_host.cpp; a run stopped from outside: stoppable_run.h
+// beside them). Paths are host paths, as TempDosDirectory::Host
 // gives them.
 #ifndef ZEL_TESTS_MACHINE_E2E_HOSTILE_HOST_H
 #define ZEL_TESTS_MACHINE_E2E_HOSTILE_HOST_H
 
-#include <memory>
 #include <string>
 
 #include "e2e/zel_runner.h"
@@ -58,23 +58,6 @@ ZelResult RunWithFileSizeLimit(const ZelRun& run, long long bytes);
 // (SIGTERM), a hang-up (SIGHUP).
 enum class Stop { ctrlC, end, hangUp };
 const char* NameOf(Stop stop);
-
-// A run that goes on while the test acts on it: its standard input a pipe
-// the test holds open (or the host file given), its output read as it
-// comes.
-class RunStoppedFromOutside {
- public:
-  RunStoppedFromOutside(const ZelRun& run, const std::string& inputFile = "");
-  ~RunStoppedFromOutside();
-  bool WaitForOutput(const std::string& text);
-  void Input(const std::string& bytes);
-  void Send(Stop stop);
-  ZelResult Finish();
-
- private:
-  struct Running;
-  std::unique_ptr<Running> running_;
-};
 
 }  // namespace e2e
 }  // namespace zel

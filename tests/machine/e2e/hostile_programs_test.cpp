@@ -12,6 +12,7 @@
 
 #include "machine/e2e/hostile_host.h"
 #include "machine/e2e/machine_fixture.h"
+#include "stoppable_run.h"
 
 namespace zel {
 namespace e2e {
@@ -261,7 +262,7 @@ class Waiting {
   ZelResult Finish() { return zel_.Finish(); }
 
  private:
-  RunStoppedFromOutside zel_;
+  StoppableRun zel_;
 };
 
 // The stops this host can send from a program; the others are said once.

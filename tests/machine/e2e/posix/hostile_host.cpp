@@ -86,29 +86,5 @@ ZelResult RunWithFileSizeLimit(const ZelRun& run, long long bytes) {
 
 const char* NameOf(Stop stop) { return stop == Stop::ctrlC ? "SIGINT" : stop == Stop::end ? "SIGTERM" : "SIGHUP"; }
 
-struct RunStoppedFromOutside::Running {
-  Running(const ZelRun& run, const ChildSetup& setup) : zel(run, {}, setup) {}
-  RunningZel zel;
-};
-
-RunStoppedFromOutside::RunStoppedFromOutside(const ZelRun& run, const std::string& inputFile) {
-  ChildSetup setup;
-  setup.inputPipe = inputFile.empty();
-  setup.inputFile = inputFile;
-  running_.reset(new Running(run, setup));
-}
-
-RunStoppedFromOutside::~RunStoppedFromOutside() = default;
-
-bool RunStoppedFromOutside::WaitForOutput(const std::string& text) { return running_->zel.WaitForOutput(text); }
-
-void RunStoppedFromOutside::Input(const std::string& bytes) { running_->zel.Input(bytes); }
-
-void RunStoppedFromOutside::Send(Stop stop) {
-  kill(running_->zel.Pid(), stop == Stop::ctrlC ? SIGINT : stop == Stop::end ? SIGTERM : SIGHUP);
-}
-
-ZelResult RunStoppedFromOutside::Finish() { return running_->zel.Finish(); }
-
 }  // namespace e2e
 }  // namespace zel

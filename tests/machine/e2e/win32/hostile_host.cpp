@@ -109,30 +109,5 @@ ZelResult RunWithFileSizeLimit(const ZelRun&, long long) { throw std::logic_erro
 
 const char* NameOf(Stop stop) { return stop == Stop::ctrlC ? "Ctrl-C" : stop == Stop::end ? "end" : "hang-up"; }
 
-struct RunStoppedFromOutside::Running {
-  Running(const ZelRun& run, const ChildSetup& setup) : zel(run, setup) {}
-  RunningZel zel;
-};
-
-RunStoppedFromOutside::RunStoppedFromOutside(const ZelRun& run, const std::string& inputFile) {
-  ChildSetup setup;
-  setup.inputPipe = inputFile.empty();
-  setup.inputFile = inputFile;
-  running_.reset(new Running(run, setup));
-}
-
-RunStoppedFromOutside::~RunStoppedFromOutside() = default;
-
-bool RunStoppedFromOutside::WaitForOutput(const std::string& text) { return running_->zel.WaitForOutput(text); }
-
-void RunStoppedFromOutside::Input(const std::string& bytes) { running_->zel.Input(bytes); }
-
-void RunStoppedFromOutside::Send(Stop stop) {
-  if (stop != Stop::ctrlC) throw std::logic_error(WithoutStopFromOutside());
-  running_->zel.CtrlC();
-}
-
-ZelResult RunStoppedFromOutside::Finish() { return running_->zel.Finish(); }
-
 }  // namespace e2e
 }  // namespace zel
