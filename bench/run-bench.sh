@@ -40,7 +40,7 @@
 # and that time less an empty session's); and the machine's cost of a
 # program start after the first and its instructions per second on a loop
 # of stores (bench_machine). Where the real tools and sources of the era
-# are at hand (../shared beside the checkout, or the folders ZEL_REAL_TOOLS
+# are at hand (../shared beside the checkout, or the folders ZEL_MASM_LINK_DIR
 # and ZEL_DOS_SOURCES name: MASM.EXE of 1988, and the sources' CMD, INC and
 # DOS), it measures the real assembler over 18 of those sources: dosrun
 # once a source beside one DOSBox session of the same 18 runs with its
@@ -162,7 +162,7 @@ fi
 # The real assembler of 1988 over 18 real sources (4 in the quick mode),
 # with the options of their makefiles. C: holds a copy of the sources, D:
 # the assembler; each run starts in its source's directory.
-real_tools=${ZEL_REAL_TOOLS:-$here/../../shared/dos-tools/1988}
+real_tools=${ZEL_MASM_LINK_DIR:-$here/../../shared/dos-tools/1988}
 dos_sources=${ZEL_DOS_SOURCES:-$here/../../shared/dos-sources}
 real_sources="CMD/EDLIN/EDLIN CMD/EDLIN/EDLCMD1 CMD/EDLIN/EDLCMD2 CMD/EDLIN/EDLPARSE CMD/TREE/TREE CMD/TREE/TREEPAR
   CMD/TREE/TREESYSP CMD/LABEL/LABEL CMD/COMP/COMP2 CMD/CHKDSK/CHKDSK1 CMD/CHKDSK/CHKPROC CMD/DEBUG/DEBASM
@@ -208,7 +208,7 @@ if [ $machine = 1 ] && [ -f "$real_tools/MASM.EXE" ] && [ -d "$dos_sources/CMD" 
     measurements+=(real_normal real_dynamic real_empty)
   fi
 else
-  real_absent="no MASM.EXE in $real_tools or no sources in $dos_sources (set ZEL_REAL_TOOLS and ZEL_DOS_SOURCES)"
+  real_absent="no MASM.EXE in $real_tools or no sources in $dos_sources (set ZEL_MASM_LINK_DIR and ZEL_DOS_SOURCES)"
 fi
 # The same mount for the real tools' sessions: C: the sources, D: the
 # assembler (a second MOUNT of the same tree, as dosrun has it).

@@ -46,8 +46,11 @@ set(ZEL_MACHINE_KERNEL_SOURCES
   ${ZEL_MACHINE_DIR}/directory_calls.cpp
   ${ZEL_MACHINE_DIR}/dos_kernel.cpp
   ${ZEL_MACHINE_DIR}/dos_tables.cpp
+  ${ZEL_MACHINE_DIR}/dos_version.cpp
   ${ZEL_MACHINE_DIR}/exe_image.cpp
+  ${ZEL_MACHINE_DIR}/fcb_calls.cpp
   ${ZEL_MACHINE_DIR}/fcb_parse.cpp
+  ${ZEL_MACHINE_DIR}/fcb_table.cpp
   ${ZEL_MACHINE_DIR}/file_calls.cpp
   ${ZEL_MACHINE_DIR}/file_table.cpp
   ${ZEL_MACHINE_DIR}/guest_memory.cpp
@@ -56,6 +59,7 @@ set(ZEL_MACHINE_KERNEL_SOURCES
   ${ZEL_MACHINE_DIR}/memory_calls.cpp
   ${ZEL_MACHINE_DIR}/process_calls.cpp
   ${ZEL_MACHINE_DIR}/program_loader.cpp
+  ${ZEL_MACHINE_DIR}/psp_calls.cpp
   ${ZEL_MACHINE_DIR}/search_calls.cpp
   ${ZEL_MACHINE_DIR}/system_calls.cpp)
 # What DOS programs need of the host beyond the driver's services

@@ -23,9 +23,10 @@ using namespace zel::machine;
 
 namespace {
 
-// The first 64 KB and the ROM as a fresh machine holds them, but for the
-// program segment prefix that stands for the driver (the loader writes the
-// first program's command tail there).
+// The tables below the programs' memory and the ROM as a fresh machine
+// holds them, but for the program segment prefix that stands for the
+// driver (the loader writes the first program's command tail there) and
+// the current directory structure (the drives' directories at the start).
 struct Pristine {
   FakeCpu cpu;
   GuestMemory memory{cpu};
@@ -77,15 +78,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   Check(dos.arena.Intact(), "the chain of memory control blocks broken by a load", context);
   uint16_t psp = dos.currentPsp;
-  Check(psp >= 0x1000, "a program below 64 KB", context);
+  Check(psp > firstBlockSegment, "a program below the memory of programs", context);
   uint32_t blockStart = Linear(psp, 0);
   uint32_t blockEnd = Linear(static_cast<uint16_t>(psp + dos.arena.SizeOf(psp)), 0);
   uint32_t entry = Linear(cpu.Get(Register::cs), cpu.Get(Register::ip));
   Check(entry >= blockStart && entry < blockEnd, "an entry outside the program's block", context);
   Check(dos.memory.Word(psp, 2) == psp + dos.arena.SizeOf(psp), "the PSP's top is not the block's end", context);
-  // Nothing but the driver's PSP changes below the first block.
+  // Nothing but the driver's PSP and the drives' directories changes below
+  // the first block.
   for (uint32_t at = 0; at < Linear(firstBlockSegment, 0); ++at) {
     if (at >= Linear(rootPspSegment, 0) && at < Linear(rootPspSegment, 0x100)) continue;
+    uint32_t directories = Linear(currentDirectorySegment, 0);
+    if (at >= directories && at < directories + 26 * currentDirectoryEntrySize) continue;
     if (dos.memory.Byte(at) != pristine.memory.Byte(at)) {
       Finding("a load wrote below the programs' memory", context + " at " + std::to_string(at));
     }

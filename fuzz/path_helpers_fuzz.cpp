@@ -135,7 +135,7 @@ void CheckExpandPath(const std::string& name, const std::string& context) {
   for (size_t i = 0; i < parts.size(); ++i) {
     bool last = i + 1 == parts.size();
     Check(parts[i] != "." && parts[i] != "..", "ExpandPath leaves a . or .. step", where);
-    Check(!parts[i].empty() || (last && (full.size() == 3 || cut.empty() || cut.back() == '\\')),
+    Check(!parts[i].empty() || (last && (full.size() == 3 || cut.empty() || cut.back() == '\\' || cut.back() == '/')),
           "ExpandPath leaves an empty step", where);
   }
   // A full path is its own expansion.
@@ -159,7 +159,7 @@ void CheckSplitPath(const std::string& name, const std::string& context) {
   // The directory part ends at the last separator: none follows it.
   size_t lastSeparator = 0;
   for (size_t i = 1; i <= path.size(); ++i) {
-    if (IsSeparatorAt(path, second, i, "\\:")) lastSeparator = i;
+    if (IsSeparatorAt(path, second, i, "\\:/")) lastSeparator = i;
   }
   std::string expectedDir = path.substr(0, lastSeparator);
   std::string rest = path.substr(lastSeparator);

@@ -89,9 +89,9 @@ void RunDosRun() {
   if (ArgumentCount() < 1) DosRunUsageError();
   LineText written = ArgumentAt(1);
   LineText tail;
-  for (uint16_t i = 2; i <= ArgumentCount(); ++i) {
+  if (ArgumentCount() >= 2) {
     tail.AppendByte(' ');
-    tail.Append(ArgumentAt(i));
+    tail.Append(ArgumentTailFrom(2));
   }
   bool hostPath = IsHostPath(written);
   NameText name;

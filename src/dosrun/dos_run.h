@@ -8,7 +8,8 @@
 // without an extension as NAME.COM, NAME.EXE or NAME.BAT in the current
 // directory and then along PATH; a name with an extension as it stands,
 // then along PATH. The tail is a blank and the arguments, separated by
-// blanks, as a command interpreter gives it.
+// blanks, as a command interpreter gives it: an argument with blanks in it
+// stands in double quotes, as it was typed.
 #ifndef ZEL_DOSRUN_DOS_RUN_H
 #define ZEL_DOSRUN_DOS_RUN_H
 

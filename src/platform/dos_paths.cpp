@@ -8,6 +8,10 @@ namespace zel {
 
 namespace {
 
+// DOS takes '/' for a backslash in every path it is given; what it gives
+// back (a full path, a directory part) always has backslashes.
+bool IsSeparator(uint8_t byte) { return byte == '\\' || byte == '/'; }
+
 // The drive's directory and the name together can pass 79 bytes before
 // ".." shortens them, so the path is built in a longer text.
 using LongPath = BoundedString<79 * 2 + 4>;
@@ -59,7 +63,7 @@ LongPath ExpandLongPath(const DosName& name) {
   DosName rest = text.Tail(restStart);
 
   LongPath whole;
-  if (rest.At(1) != '\\') {
+  if (!IsSeparator(rest.At(1))) {
     whole = DriveDirectory(drive);
     whole.AppendByte('\\');
   }
@@ -75,7 +79,7 @@ LongPath ExpandLongPath(const DosName& name) {
   bool endsWithSeparator = false;
   for (uint16_t i = 1; i <= whole.Length(); ++i) {
     uint8_t byte = whole.bytes[i - 1];
-    if (byte == '\\') {
+    if (IsSeparator(byte)) {
       AddComponent(out, component, rootLength);
       component.Clear();
       endsWithSeparator = true;
@@ -128,7 +132,7 @@ void SplitPath(const DosName& path, DirectoryPart& dir, NamePart& name, Extensio
     uint8_t byte = path.At(i);
     if (IsLeadByte(byte)) {
       ++i;
-    } else if (byte == '\\' || byte == ':') {
+    } else if (IsSeparator(byte) || byte == ':') {
       lastSeparator = i;
     }
   }

@@ -52,7 +52,13 @@ TEST_F(ExpandPathTest, GivesFullUpperCasePaths) {
       {"d:x.y", "D:\\DIR\\X.Y"},
       {"D:..\\..", "D:\\"},
       {"d:\\", "D:\\"},
-      {"a/b", "C:\\WORK\\SUB\\A/B"},  // only the backslash separates
+      // '/' separates as the backslash does; the full path has backslashes.
+      {"a/b", "C:\\WORK\\SUB\\A\\B"},
+      {"./ctype.h", "C:\\WORK\\SUB\\CTYPE.H"},
+      {"C:/INC/ctype.h", "C:\\INC\\CTYPE.H"},
+      {"/x/../y/", "C:\\Y\\"},
+      {"d:/", "D:\\"},
+      {"\x95/a", "C:\\WORK\\SUB\\\x95/A"},  // the second byte of a character
       {"q:x", "Q:\\X"},               // a drive that is not mapped
       {"1:x", "1:\\X"},
       {"\xE0:x", "C:\\WORK\\SUB\\\xE0:X"},  // a lead byte is no drive letter
@@ -120,6 +126,7 @@ TEST(SplitPathTest, SplitsDirectoryNameAndExtension) {
       {"C:PROG.OBJ", "C:", "PROG", ".OBJ"},
       {"C:\\", "C:\\", "", ""},
       {"A.B\\C", "A.B\\", "C", ""},
+      {"C:/INC/CTYPE.H", "C:/INC/", "CTYPE", ".H"},
       {"X.Y.Z", "", "X", ".Y.Z"},
       {".BAS", "", "", ".BAS"},
       {"LONGERNAME.BASIC", "", "LONGERNA", ".BAS"},  // parts cut to 8 and 4

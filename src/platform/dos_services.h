@@ -54,6 +54,8 @@ DosName SearchFileInList(const DosName& name, const LineText& list);
 
 // The full upper-case path: drive, that drive's current directory unless a
 // backslash follows the drive, "." and ".." resolved, never above the root.
+// As on DOS, '/' separates the components as the backslash does; the full
+// path has backslashes only.
 DosName ExpandPath(const DosName& name);
 
 // True when both names lead to one existing file: the host's own identity
@@ -72,7 +74,8 @@ constexpr uint16_t maxDosDirectoryPart = 67;
 // the path cut as ExpandPath cuts it).
 bool ExpandPathWithinLimits(const DosName& name, DosName& full);
 
-// dir: up to the last backslash or ':'; name: to the first '.'; ext: the rest.
+// dir: up to the last backslash (or '/') or ':'; name: to the first '.'; ext:
+// the rest.
 void SplitPath(const DosName& path, DirectoryPart& dir, NamePart& name, ExtensionPart& ext);
 
 // The value of an environment variable, empty when it is not set.
@@ -98,6 +101,11 @@ void SwapInterruptVectors();
 DosName ProgramFilePath();
 uint16_t ArgumentCount();
 LineText ArgumentAt(uint16_t index);
+// The command line from the item `index` on (1: the first), as a command
+// tail holds it for a program: on a host whose arguments come apart, one
+// that held blanks stands in double quotes, so that it reaches the
+// program whole; on DOS, the tail as it was typed.
+LineText ArgumentTailFrom(uint16_t index);
 
 // Drive, ':', backslash and directory; a trailing backslash only at a root.
 NameText CurrentDirectory();

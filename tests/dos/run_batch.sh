@@ -83,12 +83,12 @@ copy_tool() {
   if [ "$1" = ZEL.EXE ]; then cp "$driver" "$work/$2/ZEL.EXE"; else cp "$dosdir/tools/$1" "$work/$2/"; fi
 }
 # real_tool NAME DRIVE-DIR: a real DOS tool of the era, copied there from
-# the folder ZEL_REAL_TOOLS names (../shared/dos-tools/1988 beside the
+# the folder ZEL_MASM_LINK_DIR names (../shared/dos-tools/1988 beside the
 # checkout when unset). Without it the whole batch is skipped (status 77).
 real_tool() {
-  local folder=${ZEL_REAL_TOOLS:-$here/../../../shared/dos-tools/1988}
+  local folder=${ZEL_MASM_LINK_DIR:-$here/../../../shared/dos-tools/1988}
   if [ ! -r "$folder/$1" ]; then
-    echo "skipped: no real $1 in $folder (ZEL_REAL_TOOLS names a folder with the real tools)"
+    echo "skipped: no real $1 in $folder (ZEL_MASM_LINK_DIR names a folder with the real tools)"
     exit 77
   fi
   mkdir -p "$work/$2"

@@ -18,6 +18,8 @@ work=$2
 bindir=$(realpath "$3")
 here=$(dirname "$(realpath "$0")")
 differences=$here/probes/differences.txt
+# shellcheck source=compare_lines.sh
+source "$here/compare_lines.sh"
 
 rm -rf "$work"
 names=()
@@ -82,19 +84,7 @@ for name in "${names[@]}"; do
     failures=$((failures + 1))
     continue
   fi
-  mapfile -t a < <(tr -d '\r' <"$mine")
-  mapfile -t b < <(tr -d '\r' <"$theirs")
-  count=${#a[@]}
-  [ ${#b[@]} -gt "$count" ] && count=${#b[@]}
-  for ((i = 0; i < count; i++)); do
-    lines=$((lines + 1))
-    m=${a[i]-<none>}
-    d=${b[i]-<none>}
-    [ "$m" = "$d" ] && continue
-    if grep -qxF "$name: $m | DOSBox: $d" <(sed 's/  *#.*$//' "$differences"); then continue; fi
-    echo "FAIL $name line $((i + 1)): machine [$m], DOSBox [$d]"
-    failures=$((failures + 1))
-  done
+  compare_lines "$name" "$mine" "$theirs" "$differences"
 done
 [ -f "$work/machine.log" ] && cat "$work/machine.log"
 echo "${#names[@]} probes, $lines lines compared"

@@ -203,22 +203,66 @@ std::vector<std::string> PathComponents(const std::string& full) {
   return parts;
 }
 
-std::vector<std::string> SplitArguments(int argc, char** argv) {
+namespace {
+
+// The items of one host argument, split at bytes 0 to 32.
+std::vector<std::string> ItemsOf(const char* argument) {
   std::vector<std::string> items;
-  for (int i = 1; i < argc; ++i) {
-    std::string item;
-    for (const char* p = argv[i];; ++p) {
-      unsigned char byte = static_cast<unsigned char>(*p);
-      if (byte <= 32) {
-        if (!item.empty()) items.push_back(item);
-        item.clear();
-        if (byte == 0) break;
-      } else {
-        item += static_cast<char>(byte);
-      }
+  std::string item;
+  for (const char* p = argument;; ++p) {
+    unsigned char byte = static_cast<unsigned char>(*p);
+    if (byte <= 32) {
+      if (!item.empty()) items.push_back(item);
+      item.clear();
+      if (byte == 0) break;
+    } else {
+      item += static_cast<char>(byte);
     }
   }
   return items;
+}
+
+// A host argument as a command tail holds it: in double quotes when it
+// holds blanks or nothing, so that it stays one argument (one given in
+// quotes already stays as it is).
+std::string Quoted(const char* argument) {
+  std::string text(argument);
+  if (text.size() >= 2 && text.front() == '"' && text.back() == '"') return text;
+  bool blank = text.empty();
+  for (unsigned char byte : text) blank = blank || byte <= 32;
+  return blank ? "\"" + text + "\"" : text;
+}
+
+}  // namespace
+
+std::vector<std::string> SplitArguments(int argc, char** argv) {
+  std::vector<std::string> items;
+  for (int i = 1; i < argc; ++i) {
+    for (std::string& item : ItemsOf(argv[i])) items.push_back(item);
+  }
+  return items;
+}
+
+std::vector<std::string> ArgumentTails(int argc, char** argv) {
+  std::vector<std::string> tails;
+  int after = 1;  // the first host argument after the items so far
+  for (int i = 1; i < argc; ++i) {
+    std::vector<std::string> items = ItemsOf(argv[i]);
+    for (size_t j = 0; j < items.size(); ++j) {
+      std::string tail;
+      if (j == 0) {
+        // From this argument on, with the empty ones before it.
+        for (int k = after; k < argc; ++k) tail += (k > after ? " " : "") + Quoted(argv[k]);
+      } else {
+        // From within an argument that the host gave with blanks.
+        for (size_t rest = j; rest < items.size(); ++rest) tail += (rest > j ? " " : "") + items[rest];
+        for (int k = i + 1; k < argc; ++k) tail += " " + Quoted(argv[k]);
+      }
+      tails.push_back(tail);
+    }
+    if (!items.empty()) after = i + 1;
+  }
+  return tails;
 }
 
 }  // namespace host

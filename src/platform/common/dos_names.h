@@ -32,6 +32,11 @@ std::vector<std::string> PathComponents(const std::string& full);
 // The driver's command-line items as DOS splits its command tail: at runs
 // of bytes 0 to 32, with no quoting.
 std::vector<std::string> SplitArguments(int argc, char** argv);
+// For each of those items, the command line from it on as a DOS command
+// tail holds it: the host's arguments separated by a blank, each that holds
+// blanks (or nothing) in double quotes, so that a program that reads quotes
+// takes it whole.
+std::vector<std::string> ArgumentTails(int argc, char** argv);
 // The name DOS makes of a component that is too long: the first 8 bytes of
 // the name and the first 3 of its extension (X.LIBRARY names X.LIB). Other
 // components come back as they are.

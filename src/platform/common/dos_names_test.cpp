@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "platform/common/dos_names.h"
 
@@ -35,6 +36,32 @@ TEST(UpperDosEqualsTest, AgreesWithUpperDos) {
   // The byte after a lead byte is not upper-cased: "\x95a" is no "\x95A".
   EXPECT_FALSE(host::UpperDosEquals("\x95" "a", 2, "\x95" "A"));
   EXPECT_TRUE(host::UpperDosEquals("\x95" "a", 2, "\x95" "a"));
+}
+
+// The items come apart at blanks; the tail from each item on keeps what the
+// host gave as one argument with blanks whole, in double quotes.
+TEST(ArgumentTailsTest, KeepAnArgumentWithBlanksWhole) {
+  struct Case {
+    std::vector<std::string> argv;  // after the program's own name
+    std::vector<std::string> items;
+    std::vector<std::string> tails;
+  } cases[] = {
+      {{"PROG", "a", "b"}, {"PROG", "a", "b"}, {"PROG a b", "a b", "b"}},
+      {{"PROG", "c d", "e"}, {"PROG", "c", "d", "e"}, {"PROG \"c d\" e", "\"c d\" e", "d e", "e"}},
+      {{"PROG", "", "x"}, {"PROG", "x"}, {"PROG \"\" x", "\"\" x"}},
+      {{"PROG", "\"q\""}, {"PROG", "\"q\""}, {"PROG \"q\"", "\"q\""}},
+      {{"PROG", "\"c d\""}, {"PROG", "\"c", "d\""}, {"PROG \"c d\"", "\"c d\"", "d\""}},
+      {{"PROG X", "y"}, {"PROG", "X", "y"}, {"\"PROG X\" y", "X y", "y"}},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> strings = {"dosrun"};
+    strings.insert(strings.end(), c.argv.begin(), c.argv.end());
+    std::vector<char*> argv;
+    for (std::string& each : strings) argv.push_back(&each[0]);
+    int argc = static_cast<int>(argv.size());
+    EXPECT_EQ(host::SplitArguments(argc, argv.data()), c.items) << c.argv[1];
+    EXPECT_EQ(host::ArgumentTails(argc, argv.data()), c.tails) << c.argv[1];
+  }
 }
 
 }  // namespace

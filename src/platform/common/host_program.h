@@ -10,6 +10,7 @@ namespace zel {
 namespace host {
 
 const std::vector<std::string>& Arguments();
+const std::vector<std::string>& ArgumentTails();  // from each item on, as a tail (dos_names.h)
 const std::string& ProgramPath();  // host path of the driver's own file
 // A host path as a DOS path, when DOS can name it.
 bool DosPathOfHost(const std::string& hostPath, std::string& dosPath);

@@ -12,15 +12,23 @@ DosName ProgramFilePath() {
   return DosName(dos.c_str());
 }
 
-uint16_t ArgumentCount() { return static_cast<uint16_t>(host::Arguments().size()); }
+namespace {
 
-LineText ArgumentAt(uint16_t index) {
-  const std::vector<std::string>& items = host::Arguments();
-  if (index < 1 || index > items.size()) return LineText();
-  const std::string& item = items[index - 1];
+// The text at `index` (1: the first) of one of the lists, empty past them.
+LineText TextAt(const std::vector<std::string>& list, uint16_t index) {
+  if (index < 1 || index > list.size()) return LineText();
+  const std::string& text = list[index - 1];
   LineText result;
-  result.AppendBytes(reinterpret_cast<const uint8_t*>(item.data()), item.size());
+  result.AppendBytes(reinterpret_cast<const uint8_t*>(text.data()), text.size());
   return result;
 }
+
+}  // namespace
+
+uint16_t ArgumentCount() { return static_cast<uint16_t>(host::Arguments().size()); }
+
+LineText ArgumentAt(uint16_t index) { return TextAt(host::Arguments(), index); }
+
+LineText ArgumentTailFrom(uint16_t index) { return TextAt(host::ArgumentTails(), index); }
 
 }  // namespace zel

@@ -69,4 +69,14 @@ LineText ArgumentAt(uint16_t index) {
   return item;
 }
 
+LineText ArgumentTailFrom(uint16_t index) {
+  LineText tail;
+  uint16_t count = 0;
+  for (uint8_t i = 0; i < commandTailLength; ++i) {
+    if (!IsSeparator(commandTail[i]) && (i == 0 || IsSeparator(commandTail[i - 1]))) ++count;
+    if (count >= index && index > 0) tail.AppendByte(commandTail[i]);
+  }
+  return tail;
+}
+
 }  // namespace zel

@@ -1,6 +1,8 @@
 // The BIOS services programs of the time call: video (INT 10h) for a
 // teletype, the cursor and the mode, the keyboard (INT 16h) over standard
-// input, the clock (INT 1Ah) and the equipment word (INT 11h). There is no
+// input, the clock (INT 1Ah), the equipment word (INT 11h), the AT's
+// system services (INT 15h, which have nothing behind them here) and the
+// end of the multiplex chain (INT 2Fh). There is no
 // screen behind the video functions: teletype output goes where DOS
 // programs' screen output goes here (standard error), the rest only keeps
 // the state that programs read back.
@@ -168,11 +170,23 @@ void ClockCall(DosKernel& dos) {
   }
 }
 
-void MultiplexCall(DosKernel& dos) {
-  uint16_t ax = dos.Get(Register::ax);
-  if (ax == 0x1687) return;  // no DPMI host: AX stays non-zero
-  if (dos.Al() == 0x00) return;  // an install check: AL 0, not installed (XMS at 4300h among them)
-  dos.NotProvided(0x2F);
+void MultiplexCall(DosKernel&) {
+  // No handler is installed: every call reaches the end of the chain and
+  // returns with the registers as they were. An install check keeps AL 0,
+  // not installed (XMS at 4300h among them); DPMI's 1687h keeps AX
+  // non-zero; DOS's own functions of 12h (which DOS 4 utilities call at
+  // their start) are not there either.
+}
+
+void SystemServicesCall(DosKernel& dos) {
+  if (dos.Ah() == 0x88) {  // no memory past 1 MB
+    dos.Set(Register::ax, 0);
+    return dos.SetCarry(false);
+  }
+  // Every other service of the AT's BIOS is one this machine has not: AH
+  // 86h and the carry, as a BIOS answers a function it does not have.
+  dos.SetAh(0x86);
+  dos.SetCarry(true);
 }
 
 }  // namespace machine

@@ -37,7 +37,7 @@ void CountryBytes(uint8_t (&data)[countryDataSize]) {
 uint8_t Upper(uint8_t byte) { return byte >= 'a' && byte <= 'z' ? static_cast<uint8_t>(byte - 32) : byte; }
 
 void CountryData(DosKernel& dos) {
-  if (dos.Get(Register::dx) == 0xFFFF) return dos.NotProvided(0x21);  // setting the country
+  if (dos.Get(Register::dx) == 0xFFFF) return dos.Unprovided();  // setting the country
   uint8_t asked = dos.Al();
   uint16_t code = asked == 0xFF ? dos.Get(Register::bx) : asked;
   if (code != 0 && code != countryCode) return dos.Fail(2);
@@ -90,13 +90,19 @@ void ExtendedCountry(DosKernel& dos) {
       }
       return dos.Succeed();
     }
+    case 0x23: {  // a yes or no character: AX 1, 0, or 2 for neither
+      uint8_t answer = Upper(dos.Dl());
+      dos.Set(Register::ax, answer == 'Y' ? 1 : answer == 'N' ? 0 : 2);
+      return dos.Succeed();
+    }
     default:
-      return dos.NotProvided(0x21);
+      return dos.Unprovided();
   }
 }
 
 void CodePage(DosKernel& dos) {
-  if (dos.Al() != 0x01) return dos.NotProvided(0x21);
+  if (dos.Al() == 0x02 && dos.Get(Register::bx) == codePage) return dos.Succeed();
+  if (dos.Al() != 0x01) return dos.Unprovided();
   dos.Set(Register::bx, codePage);
   dos.Set(Register::dx, codePage);
   dos.Succeed();

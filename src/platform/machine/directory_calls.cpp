@@ -5,6 +5,7 @@
 
 #include "platform/backend.h"
 #include "platform/dos_services.h"
+#include "platform/machine/memory_layout.h"
 #include "platform/machine/services.h"
 #include "platform/program_services.h"
 
@@ -53,8 +54,34 @@ void ChangeDirectoryCall(DosKernel& dos) {
     drive.AppendByte(':');
     ChangeDirectory(drive);
   }
+  if (error == dosOk) WriteCurrentDirectories(dos);
   Report(dos, error);
 }
+
+}  // namespace
+
+void WriteCurrentDirectories(DosKernel& dos) {
+  uint16_t size = dos.version.major >= 4 ? currentDirectoryEntrySize : olderDirectoryEntrySize;
+  for (uint8_t drive = 0; drive < lastDrive; ++drive) {
+    uint32_t entry = Linear(currentDirectorySegment, static_cast<uint16_t>(drive * size));
+    dos.memory.Fill(entry, 0, size);
+    uint8_t letter = static_cast<uint8_t>('A' + drive);
+    std::string path = std::string(1, static_cast<char>(letter)) + ":\\";
+    bool exists = DriveExists(letter);
+    if (exists) {
+      DosName directory = DriveDirectory(letter);
+      path = std::string(1, static_cast<char>(letter)) + ":" + std::string(directory.Text(), directory.Length());
+    }
+    if (path.size() > 66) path.resize(66);
+    dos.memory.Write(entry, path.c_str(), static_cast<uint32_t>(path.size() + 1));
+    dos.memory.SetWord(entry + 0x43, exists ? 0x4000 : 0);  // a physical drive
+    dos.memory.SetWord(entry + 0x49, 0xFFFF);               // no cluster known
+    dos.memory.SetDoubleWord(entry + 0x4B, 0xFFFFFFFF);     // no redirector
+    dos.memory.SetWord(entry + 0x4F, 2);                    // the root's backslash
+  }
+}
+
+namespace {
 
 void CurrentDirectoryCall(DosKernel& dos) {
   uint8_t letter = DriveOfNumber(dos.Dl());
@@ -78,7 +105,7 @@ void AttributesCall(DosKernel& dos) {
     dos.Set(Register::ax, attributes);
     return dos.Succeed();
   }
-  if (dos.Al() != 1) return dos.NotProvided(0x21);
+  if (dos.Al() != 1) return dos.Unprovided();
   uint16_t attributes = dos.Get(Register::cx);
   if (attributes > 0xFF) return dos.Fail(dosAccessDenied);
   Report(dos, SetAttributes(name, static_cast<uint8_t>(attributes)));

@@ -9,6 +9,7 @@
 #include "platform/standard_error.h"
 #include "platform/machine/memory_layout.h"
 #include "platform/machine/services.h"
+#include "platform/program_services.h"
 
 namespace zel {
 namespace machine {
@@ -61,12 +62,18 @@ CallerReturn DosKernel::Caller() const {
                       memory.Word(Linear(ss, static_cast<uint16_t>(sp + 4))), ss, static_cast<uint16_t>(sp + 6)};
 }
 
-DosName DosKernel::NameAt(uint32_t linear) const {
-  std::string text = memory.Text(linear, 128);
+DosName DosNameOf(std::string text) {
+  // DOS takes '/' for a backslash in every path it is given (there are
+  // no double-byte characters here whose second byte could be a '/').
+  for (char& byte : text) {
+    if (byte == '/') byte = '\\';
+  }
   DosName name;
   name.AppendBytes(reinterpret_cast<const uint8_t*>(text.data()), text.size());
   return name;
 }
+
+DosName DosKernel::NameAt(uint32_t linear) const { return DosNameOf(memory.Text(linear, 128)); }
 
 void DosKernel::Interrupt(uint8_t number) {
   uint16_t cs = Get(Register::cs);
@@ -78,6 +85,11 @@ void DosKernel::Interrupt(uint8_t number) {
   }
   if (cs == romSegment && ip >= 2) {
     uint16_t at = static_cast<uint16_t>(ip - 2);
+    if (at == call5StubOffset && number == 0x21) {
+      CallFive();
+      memory.Publish();
+      return;
+    }
     // A handler that chained to a default vector: serve the call and let
     // the ROM's IRET take the frame.
     if (at < vectorStubsEnd && at == VectorStubOffset(number)) {
@@ -142,9 +154,13 @@ void DosKernel::Serve(uint8_t number) {
     case 0x10: VideoCall(*this); return;
     case 0x11: Set(Register::ax, EquipmentWord()); return;
     case 0x12: Set(Register::ax, memoryTopSegment / 64); return;
+    case 0x15: SystemServicesCall(*this); return;
     case 0x16: KeyboardCall(*this); return;
     case 0x1A: ClockCall(*this); return;
-    case 0x20: EndProgram(0, endedNormally); return;
+    case 0x20:
+      EndLeftPrograms();
+      EndProgram(0, endedNormally);
+      return;
     case 0x21: DosCall(*this); return;
     case 0x23: EndProgram(0, endedByCtrlC); return;  // DOS's own Ctrl-C handler ends the program
     case 0x24: SetAl(3); return;                     // a critical error fails the call
@@ -197,6 +213,16 @@ void DosKernel::NotProvided(uint8_t interrupt) {
   snprintf(number, sizeof number, "%02Xh", interrupt);
   Report(std::string("called INT ") + number + " AX=" + Hex(Get(Register::ax)) + ", which is not provided");
   EndProgram(0, endedByError);
+}
+
+void DosKernel::Unprovided(Failure failure, bool whole) {
+  uint16_t ax = Get(Register::ax);
+  uint32_t key = 0x210000u | (whole ? ax & 0xFF00 : ax);
+  if (toldUnprovided_.insert(key).second) {
+    Report("called INT 21h AX=" + Hex(ax) + ", which is not provided; the call failed");
+  }
+  if (failure == Failure::al) return SetAl(0xFF);
+  Fail(dosInvalidFunction);
 }
 
 std::string DosErrorText(uint16_t error) {
@@ -352,14 +378,17 @@ void DosKernel::EndProgram(uint8_t code, uint8_t how) {
   uint16_t psp = ending.psp;
   currentPsp = psp;
   uint16_t count = memory.Word(psp, 0x32);
-  for (uint16_t handle = 0; handle < count; ++handle) {
+  for (uint16_t handle = 0; handle < count && !resident_; ++handle) {
     uint32_t at = HandleEntry(handle);
     uint8_t number = memory.Byte(at);
     if (number == closedHandle) continue;
     files.Release(number);
     memory.SetByte(at, closedHandle);
   }
-  arena.FreeOwnedBy(psp);
+  if (!resident_) {
+    fcbs.CloseOwnedBy(psp);
+    arena.FreeOwnedBy(psp);
+  }
   // The vectors of the time before the program, kept in its PSP.
   for (uint8_t vector : {0x22, 0x23, 0x24}) {
     uint16_t at = static_cast<uint16_t>(0x0A + (vector - 0x22) * 4);

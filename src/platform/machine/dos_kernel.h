@@ -19,10 +19,13 @@
 #include <stdint.h>
 
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "platform/machine/cpu.h"
+#include "platform/machine/dos_version.h"
+#include "platform/machine/fcb_table.h"
 #include "platform/machine/file_table.h"
 #include "platform/machine/guest_memory.h"
 #include "platform/machine/memory_arena.h"
@@ -35,6 +38,7 @@ namespace machine {
 constexpr uint8_t endedNormally = 0;
 constexpr uint8_t endedByCtrlC = 1;
 constexpr uint8_t endedByError = 2;
+constexpr uint8_t endedResident = 3;
 
 // A far pointer as DOS keeps it: offset, then segment.
 struct FarAddress {
@@ -96,6 +100,7 @@ class DosKernel : public InterruptSink {
   GuestMemory memory;
   MemoryArena arena;
   FileTable files;
+  FcbTable fcbs;
 
   uint16_t Get(Register which) const { return cpu.Get(which); }
   void Set(Register which, uint16_t value) { cpu.Set(which, value); }
@@ -116,7 +121,8 @@ class DosKernel : public InterruptSink {
   void Fail(uint16_t error);
   CallerReturn Caller() const;
 
-  // A DOS name given by the caller (a zero-terminated text), cut to 79.
+  // A path given by the caller (a zero-terminated text), as DosNameOf
+  // takes it.
   DosName NameAt(uint32_t linear) const;
 
   // The running program and the one whose PSP 50h made current.
@@ -128,6 +134,14 @@ class DosKernel : public InterruptSink {
   uint8_t breakChecking = 0;     // 33h
   uint8_t verifying = 0;         // 2Eh, 54h
   uint8_t switchCharacter = '/';  // 37h
+  DosVersion version;            // what 30h reports
+
+  // The handles of a parent's PSP, but those opened not to be inherited,
+  // into the table in a child's PSP, each a handle more of its file.
+  void InheritHandles(uint16_t parent, uint16_t child);
+  // DOS's CP/M entry: the far call at PSP:5 made with the function in
+  // CL, which returns to the program after its call to PSP:5.
+  void CallFive();
 
   // The job file table of the current PSP: the entry for a handle, or null.
   uint32_t HandleEntry(uint16_t handle) const;
@@ -143,17 +157,35 @@ class DosKernel : public InterruptSink {
   // the vectors of its PSP put back; its parent goes on after its EXEC
   // (or the run ends with the first program).
   void EndProgram(uint8_t code, uint8_t how);
-  // A function or interrupt the machine does not have: says so on
-  // standard error and ends the program abnormally.
+  // A function or interrupt that no DOS has (nor the BIOS the machine
+  // stands for): says so on standard error and ends the program
+  // abnormally.
   void NotProvided(uint8_t interrupt);
+  // A function of DOS (a subfunction, for `whole` false) that the machine
+  // does not provide: it fails as DOS fails an invalid function (the
+  // carry set and AX=1, or AL=FFh for a function that answers in AL), and
+  // standard error is told once in a run for each function.
+  enum class Failure : uint8_t { carry, al };
+  void Unprovided(Failure failure = Failure::carry, bool whole = false);
   // Says why a program ends, "zel: C:\X.EXE " and the reason.
   void Report(const std::string& reason);
   // A write of the running program failed at the host's file-size limit.
   void NoteFileSizeLimitMet();
 
   // Starts a child of the running program (4B00h): 0, or the DOS error for
-  // the caller. `block` is the EXEC parameter block.
-  uint16_t StartChild(const DosName& path, uint32_t block);
+  // the caller. `block` is the EXEC parameter block. Without `execute`
+  // (4B01h, as debuggers load a program), the child is loaded and its PSP
+  // made current, its entry (SS:SP with its first AX pushed, CS:IP) goes
+  // into the block, and the caller goes on.
+  uint16_t StartChild(const DosName& path, uint32_t block, bool execute = true);
+  // Before the program whose PSP is current ends: the programs it loaded
+  // and left above it (a debugger's, loaded with 4B01h) end first, as their
+  // memory and files go with it.
+  void EndLeftPrograms();
+  // 31h: ends the running program as one that stays resident: its PSP's
+  // block cut to `paragraphs` (6 at least), every other block and every
+  // file of it kept.
+  void StayResident(uint8_t code, uint16_t paragraphs);
   // Loads an overlay (4B03h).
   uint16_t LoadOverlay(const DosName& path, uint32_t block);
 
@@ -214,7 +246,9 @@ class DosKernel : public InterruptSink {
   void BreakHandlerReturned();
 
   std::vector<Process> processes_;
+  std::set<uint32_t> toldUnprovided_;  // interrupt, AH and AL of each function told
   bool throughFrame_ = false;  // the call came through the ROM handler's frame
+  bool resident_ = false;      // the program that ends stays resident
   bool finished_ = false;
   uint16_t completion_ = 0;
   std::string loadFault_;
@@ -234,6 +268,10 @@ class DosKernel : public InterruptSink {
     uint16_t cs, ip, sp;
   } breakCall_ = {false, 0, 0, 0};
 };
+
+// A path a program gave, as the DOS view takes it: cut to 79, with '/'
+// read as the backslash it stands for.
+DosName DosNameOf(std::string text);
 
 // DOS's own text for an error code ("Insufficient memory" for 8).
 std::string DosErrorText(uint16_t error);

@@ -7,6 +7,7 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <stdio.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -117,7 +118,8 @@ class DosKernelTest : public ::testing::Test {
 };
 
 TEST_F(DosKernelTest, BuildsThePspAndTheRegistersAsDosDoes) {
-  EXPECT_GE(psp, 0x1000);  // every program lies above the first 64 KB
+  // The first program's environment and PSP right above DOS's tables.
+  EXPECT_EQ(psp, firstBlockSegment + 1 + dos.arena.SizeOf(dos.memory.Word(psp, 0x2C)) + 1);
   EXPECT_EQ(dos.memory.Word(psp, 0), 0x20CD);
   EXPECT_EQ(dos.memory.Word(psp, 2), psp + dos.arena.SizeOf(psp));
   EXPECT_EQ(dos.memory.Word(psp, 0x16), rootPspSegment);
@@ -145,7 +147,47 @@ TEST_F(DosKernelTest, TheEnvironmentIsTheDriversInDosFormWithTheProgramsPath) {
   EXPECT_NE(block.find(std::string("\0INCLUDE=C:\\INC\0", 16)), std::string::npos);
   size_t end = block.find(std::string("\0\0", 2));
   ASSERT_NE(end, std::string::npos);
-  EXPECT_EQ(block.substr(end + 2, 20), std::string("\1\0C:\\WORK\\PROG.COM\0", 20));
+  EXPECT_EQ(block.substr(end + 2, 19), std::string("\1\0C:\\WORK\\PROG.COM\0", 19));
+}
+
+// DOS has no variable without a value; the driver's own settings are no
+// business of a DOS program's.
+TEST_F(DosKernelTest, TheEnvironmentHasNoEmptyVariableAndNoneOfTheDriversOwn) {
+  ScopedEnvironment empty("EMPTY", "");
+  ScopedEnvironment lib("LIB", "/no/such/host/directory");  // nothing of it in the view
+  ScopedEnvironment lock("ZEL_RUN_LOCK", "5");
+  ScopedEnvironment version("ZEL_DOS_VERSION", "3.30");
+  ScopedEnvironment hostExec("ZEL_HOST_EXEC", "/no/such/host/directory");
+  ScopedEnvironment jobs("ZEL_JOBS", "2");
+  ScopedEnvironment kept("KEPT", "1");
+  ASSERT_EQ(dos.Start("C:\\WORK\\PROG.COM", ""), dosOk);
+  std::string block(0x8000, 0);
+  dos.memory.Read(Linear(dos.memory.Word(cpu.Get(Register::ds), 0x2C), 0), &block[0], 0x8000);
+  block = block.substr(0, block.find(std::string("\0\0", 2)) + 1);
+  for (const char* name :
+       {"EMPTY=", "LIB=", "ZEL_RUN_LOCK=", "ZEL_DOS_VERSION=", "ZEL_DRIVES=", "ZEL_HOST_EXEC=", "ZEL_JOBS="}) {
+    EXPECT_EQ(block.find(name), std::string::npos) << name;
+  }
+  EXPECT_NE(block.find(std::string("\0KEPT=1\0", 8)), std::string::npos);
+}
+
+TEST(DosVersionTest, ReadsTheVersionAsItIsWritten) {
+  struct Case {
+    const char* text;
+    bool valid;
+    uint16_t word;  // as 30h gives it
+  } cases[] = {
+      {"3.30", true, 0x1E03}, {"3.3", true, 0x1E03}, {"4.01", true, 0x0104}, {"6.22", true, 0x1606},
+      {"2.11", true, 0x0B02}, {"5.00", true, 0x0005}, {"1.25", false, 0}, {"5", false, 0},
+      {"5.", false, 0},       {"10.0", false, 0},     {"5.000", false, 0}, {"v5.0", false, 0},
+  };
+  for (const Case& c : cases) {
+    DosVersion version;
+    EXPECT_EQ(ParseDosVersion(c.text, version), c.valid) << c.text;
+    if (c.valid) {
+      EXPECT_EQ(version.Word(), c.word) << c.text;
+    }
+  }
 }
 
 TEST_F(DosKernelTest, FilesAreTheDriversFiles) {
@@ -308,13 +350,164 @@ TEST_F(DosKernelTest, MemoryCallsWorkOnTheChain) {
   EXPECT_FALSE(Failed());
 }
 
-TEST_F(DosKernelTest, AFunctionThatIsNotProvidedEndsTheProgram) {
+TEST_F(DosKernelTest, AFunctionThatNoDosHasEndsTheProgram) {
   CapturedErrors errors;
-  Call({0x7303});
-  EXPECT_EQ(errors.Text(), "zel: C:\\WORK\\PROG.COM called INT 21h AX=7303h, which is not provided\n");
+  Call({0x7403});
+  EXPECT_EQ(errors.Text(), "zel: C:\\WORK\\PROG.COM called INT 21h AX=7403h, which is not provided\n");
   EXPECT_TRUE(dos.Finished());
   EXPECT_EQ(dos.Completion(), 0x0200);  // an abnormal end: the driver fails the run with 16
   EXPECT_GE(cpu.Stops(), 1);
+}
+
+// A function DOS has and the machine does not fails as DOS fails an
+// invalid function, said once on standard error, and the program goes on.
+TEST_F(DosKernelTest, AFunctionOfDosThatIsNotProvidedFailsAndIsToldOnce) {
+  CapturedErrors errors;
+  Call({0x440D, 3, 0x0860});  // a block device's parameters
+  EXPECT_TRUE(Failed());
+  EXPECT_EQ(Ax(), dosInvalidFunction);
+  Call({0x440D, 3, 0x0860});
+  Call({0x1F00});  // the drive parameter block: DOS 1's way of failing
+  EXPECT_EQ(Ax() & 0xFF, 0xFF);
+  Call({0x1F01});
+  EXPECT_EQ(errors.Text(),
+            "zel: C:\\WORK\\PROG.COM called INT 21h AX=440Dh, which is not provided; the call failed\n"
+            "zel: C:\\WORK\\PROG.COM called INT 21h AX=1F00h, which is not provided; the call failed\n");
+  EXPECT_FALSE(dos.Finished());
+}
+
+TEST_F(DosKernelTest, AnswersWhatDosAnswersWithoutDoingIt) {
+  struct Case {
+    Registers call;
+    uint16_t ax;
+    bool carry;
+  } cases[] = {
+      {{0x6523, 0, 0, 'y'}, 1, false},  // a yes character
+      {{0x6523, 0, 0, 'N'}, 0, false},
+      {{0x6523, 0, 0, '?'}, 2, false},
+      {{0x5702, 1}, dosInvalidFunction, true},
+      {{0x7160}, 0x7100, true},  // no long names
+      {{0x7303}, 0x7300, true},  // no large disks
+      {{0x3304}, 0x33FF, false},
+      {{0x6602, 437}, 0x6602, false},  // the code page it has
+  };
+  for (const Case& c : cases) {
+    cpu.Set(Register::flags, 0x0202);
+    Call(c.call);
+    EXPECT_EQ(Ax(), c.ax) << std::hex << c.call.ax;
+    EXPECT_EQ(Failed(), c.carry) << std::hex << c.call.ax;
+  }
+}
+
+// The program's near call to PSP:5 and the far call there lead to DOS with
+// the function in CL; DOS returns to the program after its own call.
+TEST_F(DosKernelTest, TheCpmEntryServesTheFunctionInClAndReturnsToTheCaller) {
+  EXPECT_EQ(Bytes(5, 5), std::string("\x9A\xF0\xFE\x1D\xF0", 5));
+  uint16_t sp = 0xFF00;
+  dos.memory.SetWord(Linear(psp, sp), 0x000A);                         // from the call at PSP:5
+  dos.memory.SetWord(Linear(psp, static_cast<uint16_t>(sp + 2)), psp);
+  dos.memory.SetWord(Linear(psp, static_cast<uint16_t>(sp + 4)), 0x0123);  // after CALL 5
+  cpu.Set(Register::ss, psp);
+  cpu.Set(Register::sp, sp);
+  cpu.Set(Register::cx, 0x0019);  // the current drive
+  cpu.Set(Register::cs, romSegment);
+  cpu.Set(Register::ip, call5StubOffset + 2);
+  dos.Interrupt(0x21);
+  EXPECT_EQ(Ax() & 0xFF, 2);
+  EXPECT_EQ(cpu.Get(Register::cs), psp);
+  EXPECT_EQ(cpu.Get(Register::ip), 0x0123);
+  EXPECT_EQ(cpu.Get(Register::sp), sp + 6);
+  EXPECT_EQ(dos.memory.Byte(cpmEntry), 0xEA);  // where the far call lands through the wrap
+  EXPECT_EQ(dos.memory.DoubleWord(cpmEntry + 1), static_cast<uint32_t>(romSegment) << 16 | call5StubOffset);
+}
+
+// The list of lists points to each drive's current directory, as it is
+// after a change.
+TEST_F(DosKernelTest, TheCurrentDirectoryStructureFollowsTheDirectories) {
+  uint32_t lists = Linear(dosDataSegment, listOfListsOffset);
+  uint32_t structure = Linear(dos.memory.Word(lists + 0x18), dos.memory.Word(lists + 0x16));
+  uint32_t c = structure + 2 * currentDirectoryEntrySize;
+  EXPECT_EQ(dos.memory.Text(c, 67), "C:\\WORK");
+  EXPECT_EQ(dos.memory.Word(c + 0x43), 0x4000);
+  EXPECT_EQ(dos.memory.Word(structure + 0x43), 0);  // A: is no drive here
+  Call({0x3B00, 0, 0, Put("SUB")});
+  EXPECT_EQ(dos.memory.Text(c, 67), "C:\\WORK\\SUB");
+}
+
+// An FCB's records reach the host file; a record size of 0 counts as 128.
+// An FCB whose entry the table no longer keeps (more FCBs open than it
+// keeps) is opened again by its name, as DOS makes an FCB's entry anew.
+TEST_F(DosKernelTest, FcbRecordsAreTheFilesAndAnFcbLivesLongerThanItsEntry) {
+  auto fcb = [this](uint16_t offset, const char* name) {
+    dos.memory.Fill(Linear(psp, offset), 0, 37);
+    dos.memory.Write(Linear(psp, offset + 1), name, 11);
+    return offset;
+  };
+  Call({0x1A00, 0, 0, 0x400});  // the transfer area
+  dos.memory.Fill(Linear(psp, 0x400), 'x', 128);
+  uint16_t first = fcb(0x200, "REC     DAT");
+  Call({0x1600, 0, 0, first});
+  EXPECT_EQ(Ax() & 0xFF, 0);
+  dos.memory.SetWord(Linear(psp, first + 0x0E), 0);
+  Call({0x1500, 0, 0, first});
+  EXPECT_EQ(Ax() & 0xFF, 0);
+  EXPECT_EQ(dos.memory.Word(Linear(psp, first + 0x0E)), 128);
+  EXPECT_EQ(box.ReadFile("WORK/REC.DAT"), std::string(128, 'x'));
+  for (size_t i = 0; i < FcbTable::kept; ++i) {
+    char name[12];
+    snprintf(name, sizeof name, "F%-7zuDAT", i);
+    Call({0x1600, 0, 0, fcb(0x300, name)});
+  }
+  dos.memory.Fill(Linear(psp, 0x400), 'y', 128);
+  Call({0x1500, 0, 0, first});  // its entry went to another FCB
+  EXPECT_EQ(Ax() & 0xFF, 0);
+  Call({0x1000, 0, 0, first});
+  EXPECT_EQ(box.ReadFile("WORK/REC.DAT"), std::string(128, 'x') + std::string(128, 'y'));
+  dos.memory.SetWord(Linear(psp, first + 0x0E), 0);
+  Call({0x2300, 0, 0, first});
+  EXPECT_EQ(dos.memory.DoubleWord(Linear(psp, first + 0x21)), 2u);  // records of 128
+  EXPECT_EQ(dos.memory.Word(Linear(psp, first + 0x0E)), 0);        // left as it was
+}
+
+// 4B01h, as a debugger loads a program: the child is loaded and its PSP
+// made current, its entry given in the block, and the caller goes on; the
+// caller's end (with its own PSP current again) ends the child with it.
+TEST_F(DosKernelTest, ALoadWithoutTheStartLeavesTheChildToTheCaller) {
+  box.WriteFile("WORK/CHILD.COM", std::string("\xCD\x20", 2));
+  Call({0x4A00, 0x1000});
+  uint16_t block = 0x300;
+  dos.memory.Fill(Linear(psp, block), 0, 0x16);
+  dos.memory.SetWord(Linear(psp, block + 2), 0x80);
+  dos.memory.SetWord(Linear(psp, block + 4), psp);
+  dos.memory.SetWord(Linear(psp, block + 6), 0x5C);
+  dos.memory.SetWord(Linear(psp, block + 8), psp);
+  dos.memory.SetWord(Linear(psp, block + 10), 0x6C);
+  dos.memory.SetWord(Linear(psp, block + 12), psp);
+  Call({0x4B01, block, 0, Put("CHILD.COM")});
+  EXPECT_FALSE(Failed());
+  EXPECT_EQ(cpu.Get(Register::cs), psp);  // back in the caller
+  EXPECT_EQ(cpu.Get(Register::ip), 0x0102);
+  uint16_t child = dos.currentPsp;
+  EXPECT_NE(child, psp);
+  EXPECT_EQ(dos.memory.Word(Linear(psp, block + 0x14)), child);  // CS:IP
+  EXPECT_EQ(dos.memory.Word(Linear(psp, block + 0x12)), 0x100);
+  EXPECT_EQ(dos.memory.Word(Linear(psp, block + 0x10)), child);  // SS:SP, the first AX on it
+  EXPECT_EQ(dos.memory.Word(Linear(psp, block + 0x0E)), 0xFFFC);
+  EXPECT_EQ(dos.memory.Word(child, 0x16), psp);
+  Call({0x5000, psp});
+  Call({0x4C05});
+  EXPECT_TRUE(dos.Finished());
+  EXPECT_EQ(dos.Completion(), 5);
+}
+
+// 31h ends the program as one that stays resident: the block of its PSP
+// keeps the paragraphs asked for.
+TEST_F(DosKernelTest, AProgramThatStaysResidentKeepsItsMemory) {
+  Call({0x3104, 0, 0, 0x20});
+  EXPECT_TRUE(dos.Finished());
+  EXPECT_EQ(dos.Completion(), 0x0304);
+  EXPECT_EQ(dos.arena.SizeOf(psp), 0x20);
+  EXPECT_EQ(dos.memory.Word(psp, 2), psp + 0x20);
 }
 
 TEST_F(DosKernelTest, TheEndClosesFilesAndPutsBackTheVectorsOfThePsp) {

@@ -20,10 +20,12 @@ void InstallRom(GuestMemory& memory) {
     memory.SetWord(static_cast<uint32_t>(number) * 4 + 2, romSegment);
   }
   memory.SetByte(rom + retfStubOffset, 0xCB);
-  uint8_t call5[3] = {0xCD, 0x21, 0xCB};
+  uint8_t call5[3] = {0xCD, 0x21, 0xCB};  // INT 21h, served as the CP/M entry
   memory.Write(rom + call5StubOffset, call5, sizeof call5);
   uint8_t breakReturn[2] = {0xCD, 0x23};  // the kernel takes it by its address
   memory.Write(rom + breakReturnStubOffset, breakReturn, sizeof breakReturn);
+  uint8_t jump[5] = {0xEA, call5StubOffset & 0xFF, call5StubOffset >> 8, romSegment & 0xFF, romSegment >> 8};
+  memory.Write(cpmEntry, jump, sizeof jump);
   const char date[] = "01/01/92";
   memory.Write(Linear(romSegment, 0xFFF5), date, 8);
   memory.SetByte(Linear(romSegment, 0xFFFE), 0xFC);  // an AT
@@ -45,12 +47,14 @@ void InstallBiosData(GuestMemory& memory) {
 
 void InstallDosData(GuestMemory& memory) {
   uint32_t data = Linear(dosDataSegment, 0);
-  memory.Fill(data, 0, 0x500);
+  memory.Fill(data, 0, dosDataBytes);
   memory.SetWord(data + listOfListsOffset - 2, firstBlockSegment);
   uint32_t lists = data + listOfListsOffset;
   memory.SetWord(lists + 0x04, emptyFileTableOffset);  // the system file table
   memory.SetWord(lists + 0x06, dosDataSegment);
   memory.SetWord(lists + 0x10, 512);  // bytes per sector
+  memory.SetWord(lists + 0x16, 0);     // the current directory structure
+  memory.SetWord(lists + 0x18, currentDirectorySegment);
   memory.SetByte(lists + 0x20, 26);   // block devices
   memory.SetByte(lists + 0x21, 26);   // LASTDRIVE
   // The NUL device header, the head of the device chain.

@@ -141,7 +141,9 @@ void CreateCall(DosKernel& dos, bool onlyNew) {
 void TemporaryCall(DosKernel& dos) {
   uint32_t at = dos.At(Register::ds, Register::dx);
   std::string directory = dos.memory.Text(at, 80);
-  if (!directory.empty() && directory.back() != '\\' && directory.back() != ':') directory += '\\';
+  if (!directory.empty() && directory.back() != '\\' && directory.back() != '/' && directory.back() != ':') {
+    directory += '\\';
+  }
   static uint32_t counter = 0;
   DosClock now = LocalClock();
   uint32_t seed = static_cast<uint32_t>(now.hour * 3600 + now.minute * 60 + now.second) * 2654435761u + now.hundredths;
@@ -151,7 +153,7 @@ void TemporaryCall(DosKernel& dos) {
     std::string path = directory + base;
     if (path.size() > maxDosPath) return dos.Fail(dosPathNotFound);  // never a name cut from it
     OpenFile file;
-    uint16_t error = Create(DosName(path.c_str()), static_cast<uint8_t>(dos.Get(Register::cx)), true, file);
+    uint16_t error = Create(DosNameOf(path), static_cast<uint8_t>(dos.Get(Register::cx)), true, file);
     if (error == dosFileExists) continue;
     if (error != dosOk) return dos.Fail(error);
     dos.memory.Write(at, path.c_str(), static_cast<uint32_t>(path.size() + 1));
@@ -291,7 +293,9 @@ void ControlCall(DosKernel& dos) {
   }
   if (function == 0x0B) return dos.Succeed();  // the sharing retries
   OpenFile* file = dos.FileOf(dos.Get(Register::bx));
-  if (function > 0x0A) return dos.NotProvided(0x21);
+  // No device here switches code pages, which DOS answers with error 1.
+  if (function == 0x0C) return dos.Fail(dosInvalidFunction);
+  if (function > 0x0A) return dos.Unprovided();
   if (file == nullptr) return dos.Fail(dosInvalidHandle);
   switch (function) {
     case 0x00: {
@@ -349,17 +353,10 @@ void ForceDuplicateCall(DosKernel& dos) {
   dos.Succeed();
 }
 
-uint32_t StampNow() {
-  DosClock now = LocalClock();
-  uint32_t date = static_cast<uint32_t>((now.year - 1980) << 9 | now.month << 5 | now.day);
-  uint32_t clock = static_cast<uint32_t>(now.hour << 11 | now.minute << 5 | now.second / 2);
-  return date << 16 | clock;
-}
-
 void TimeCall(DosKernel& dos) {
   OpenFile* file = dos.FileOf(dos.Get(Register::bx));
   uint8_t function = dos.Al();
-  if (function > 1) return dos.NotProvided(0x21);
+  if (function > 1) return dos.Unprovided();
   if (file == nullptr) return dos.Fail(dosInvalidHandle);
   if (function == 0) {
     uint32_t stamp = file->kind == FileKind::file ? HandleStamp(file->host) : StampNow();
@@ -484,6 +481,12 @@ uint16_t WriteThroughHandle(DosKernel& dos, uint16_t handle, const uint8_t* byte
   }
   if (file->kind == FileKind::file && TakeFileSizeLimitMet()) dos.NoteFileSizeLimitMet();
   return dosOk;
+}
+
+uint16_t OpenEntry(const DosName& name, uint8_t mode, OpenFile& file) { return Open(name, mode, file); }
+
+uint16_t CreateEntry(const DosName& name, uint8_t attributes, OpenFile& file) {
+  return Create(name, attributes, false, file);
 }
 
 void FileFunction(DosKernel& dos) {

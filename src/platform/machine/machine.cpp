@@ -21,6 +21,7 @@ namespace {
 struct Machine {
   std::unique_ptr<machine::Cpu> cpu;
   std::unique_ptr<machine::DosKernel> dos;
+  std::string versionProblem;  // a ZEL_DOS_VERSION that cannot be had, said at the first program
 };
 Machine* theMachine = nullptr;
 bool countInstructions = false;
@@ -82,6 +83,7 @@ bool MakeMachine(std::string& error) {
   cpu->CountInstructions(countInstructions);
   theMachine = new Machine();
   theMachine->dos.reset(new machine::DosKernel(*cpu));
+  theMachine->dos->version = machine::ConfiguredDosVersion(theMachine->versionProblem);
   theMachine->cpu = std::move(cpu);
   return true;
 }
@@ -108,6 +110,10 @@ uint16_t RunDosProgram(const DosName& path, const LineText& tail, uint16_t& comp
     Say(fullPath + " is a DOS program, and " + why);
     completion = static_cast<uint16_t>(machine::endedByError << 8);
     return dosOk;
+  }
+  if (!theMachine->versionProblem.empty()) {
+    Say(theMachine->versionProblem);  // once, at the first program
+    theMachine->versionProblem.clear();
   }
   FlushStandardOutput();  // the driver's lines stand before the program's
   KeptDirectories directories;

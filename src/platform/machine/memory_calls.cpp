@@ -56,7 +56,7 @@ void Strategy(DosKernel& dos) {
       if (dos.Get(Register::bx) != 0) return dos.Fail(dosInvalidFunction);
       return dos.Succeed();
     default:
-      return dos.NotProvided(0x21);
+      return dos.Unprovided();
   }
 }
 

@@ -145,41 +145,14 @@ uint16_t DosKernel::Load(const DosName& path, const std::vector<uint8_t>& enviro
 
   // The PSP.
   memory.Fill(Linear(psp, 0), 0, 0x100);
-  memory.SetWord(psp, 0x00, 0x20CD);
-  memory.SetWord(psp, 0x02, static_cast<uint16_t>(segment + blockParagraphs));
-  const uint8_t farCall[5] = {0x9A, call5StubOffset & 0xFF, call5StubOffset >> 8, romSegment & 0xFF, romSegment >> 8};
-  memory.Write(Linear(psp, 0x05), farCall, sizeof farCall);
-  for (uint16_t vector = 0x22; vector <= 0x24; ++vector) {
-    uint16_t at = static_cast<uint16_t>(0x0A + (vector - 0x22) * 4);
-    memory.SetWord(psp, at, memory.Word(vector * 4u));
-    memory.SetWord(psp, static_cast<uint16_t>(at + 2), memory.Word(vector * 4u + 2));
-  }
+  PreparePsp(memory, psp, static_cast<uint16_t>(segment + blockParagraphs));
   memory.SetWord(psp, 0x16, parentPsp);
   memory.SetWord(psp, 0x2C, environmentSegment);
-  memory.SetWord(psp, 0x32, jobFileTableSize);
-  memory.SetWord(psp, 0x34, 0x18);
-  memory.SetWord(psp, 0x36, psp);
-  memory.SetWord(psp, 0x38, 0xFFFF);
-  memory.SetWord(psp, 0x3A, 0xFFFF);
-  memory.SetWord(psp, 0x40, 0x0005);  // the version a program is told: 5.0
-  const uint8_t call21[3] = {0xCD, 0x21, 0xCB};
-  memory.Write(Linear(psp, 0x50), call21, sizeof call21);
+  if (version.major >= 5) memory.SetWord(psp, 0x40, version.Word());  // the version 30h gives it
   memory.Write(Linear(psp, 0x5C), firstFcb, 16);
   memory.Write(Linear(psp, 0x6C), secondFcb, 16);
   memory.Write(Linear(psp, 0x80), tail128, 128);
-
-  // The parent's handles, but those opened not to be inherited.
-  uint16_t saved = currentPsp;
-  currentPsp = parentPsp;
-  for (uint16_t handle = 0; handle < jobFileTableSize; ++handle) {
-    uint32_t entry = HandleEntry(handle);
-    uint8_t number = entry == 0 ? closedHandle : memory.Byte(entry);
-    OpenFile* file = number == closedHandle ? nullptr : files.At(number);
-    if (file == nullptr || (file->mode & 0x80) != 0) number = closedHandle;
-    if (number != closedHandle) files.Reference(number);
-    memory.SetByte(Linear(psp, static_cast<uint16_t>(0x18 + handle)), number);
-  }
-  currentPsp = saved;
+  InheritHandles(parentPsp, psp);
 
   arena.SetOwner(environmentSegment, psp);
   arena.SetOwner(segment, psp);
@@ -219,8 +192,23 @@ uint16_t DosKernel::Load(const DosName& path, const std::vector<uint8_t>& enviro
   return dosOk;
 }
 
+void DosKernel::InheritHandles(uint16_t parent, uint16_t child) {
+  uint16_t saved = currentPsp;
+  currentPsp = parent;
+  for (uint16_t handle = 0; handle < jobFileTableSize; ++handle) {
+    uint32_t entry = HandleEntry(handle);
+    uint8_t number = entry == 0 ? closedHandle : memory.Byte(entry);
+    OpenFile* file = number == closedHandle ? nullptr : files.At(number);
+    if (file == nullptr || (file->mode & 0x80) != 0) number = closedHandle;
+    if (number != closedHandle) files.Reference(number);
+    memory.SetByte(Linear(child, static_cast<uint16_t>(0x18 + handle)), number);
+  }
+  currentPsp = saved;
+}
+
 void DosKernel::ResetMachine() {
   files.Reset();
+  fcbs.Reset();
   searches.clear();
   processes_.clear();
   // The tables below the programs' memory; that memory itself is cleared
@@ -320,12 +308,13 @@ uint16_t DosKernel::Start(const std::string& path, const std::string& tail) {
     return error;
   }
   processes_.push_back(Process{psp, path, 0x0202, dta, KeptRegisters{}});
+  WriteCurrentDirectories(*this);
   currentPsp = psp;
   dta = FarAddress{psp, 0x80};
   return dosOk;
 }
 
-uint16_t DosKernel::StartChild(const DosName& path, uint32_t block) {
+uint16_t DosKernel::StartChild(const DosName& path, uint32_t block, bool execute) {
   uint16_t environment = memory.Word(block);
   FarAddress tailAddress{memory.Word(block + 4), memory.Word(block + 2)};
   FarAddress firstAddress{memory.Word(block + 8), memory.Word(block + 6)};
@@ -333,6 +322,7 @@ uint16_t DosKernel::StartChild(const DosName& path, uint32_t block) {
   uint8_t tail128[128];
   memory.Read(tailAddress.Linear(), tail128, 128);
   if (IsHostProgram(path)) {
+    if (!execute) return dosBadFormat;  // a host program cannot be loaded without being run
     // A host program runs with the user's rights, out of reach of the DOS
     // view: a DOS program starts only those the user let it start.
     if (!DosProgramsMayStart(path)) {
@@ -362,6 +352,8 @@ uint16_t DosKernel::StartChild(const DosName& path, uint32_t block) {
   CallerReturn back = Caller();
   KeptRegisters kept{Get(Register::ax), Get(Register::bx), Get(Register::cx), Get(Register::dx), Get(Register::si),
                      Get(Register::di), Get(Register::bp), Get(Register::ds), Get(Register::es)};
+  uint16_t live[registerCount];
+  for (int r = 0; r < registerCount; ++r) live[r] = Get(static_cast<Register>(r));
   uint16_t parent = currentPsp;
   uint16_t psp = 0;
   uint16_t error = Load(path, EnvironmentBlock(strings, fullPath), tail128, firstFcb, secondFcb, parent, psp);
@@ -377,8 +369,39 @@ uint16_t DosKernel::StartChild(const DosName& path, uint32_t block) {
   processes_.push_back(Process{psp, fullPath, back.flags, dta, kept});
   currentPsp = psp;
   dta = FarAddress{psp, 0x80};
+  if (!execute) {
+    uint16_t sp = static_cast<uint16_t>(Get(Register::sp) - 2);
+    memory.SetWord(Linear(Get(Register::ss), sp), Get(Register::ax));
+    memory.SetWord(block + 0x0E, sp);
+    memory.SetWord(block + 0x10, Get(Register::ss));
+    memory.SetWord(block + 0x12, Get(Register::ip));
+    memory.SetWord(block + 0x14, Get(Register::cs));
+    for (int r = 0; r < registerCount; ++r) Set(static_cast<Register>(r), live[r]);
+    Succeed();
+  }
   memory.Publish();
   return dosOk;
+}
+
+void DosKernel::StayResident(uint8_t code, uint16_t paragraphs) {
+  if (processes_.empty()) return;
+  uint16_t psp = processes_.back().psp;
+  uint16_t largest = 0;
+  constexpr uint16_t fewestKept = 6;  // DOS keeps at least the PSP's first 96 bytes
+  arena.Resize(psp, paragraphs < fewestKept ? fewestKept : paragraphs, largest);
+  memory.SetWord(psp, 0x02, static_cast<uint16_t>(psp + arena.SizeOf(psp)));
+  resident_ = true;
+  EndProgram(code, endedResident);
+  resident_ = false;
+}
+
+void DosKernel::EndLeftPrograms() {
+  bool below = false;
+  for (size_t i = 0; i + 1 < processes_.size(); ++i) below = below || processes_[i].psp == currentPsp;
+  if (!below) return;
+  uint16_t ending = currentPsp;
+  while (processes_.back().psp != ending) EndProgram(0, endedNormally);
+  currentPsp = ending;
 }
 
 uint16_t DosKernel::LoadOverlay(const DosName& path, uint32_t block) {

@@ -79,10 +79,7 @@ void First(DosKernel& dos, uint32_t area) {
   Search search;
   uint16_t error = pattern.IsEmpty() ? dosFileNotFound : ListEntries(pattern, mask, search.entries);
   if (error != dosOk) return dos.Fail(error);
-  if (dos.searches.size() >= keptSearches) dos.searches.erase(dos.searches.begin());
-  uint16_t number = dos.nextSearch++;
-  if (dos.nextSearch == 0) dos.nextSearch = 1;
-  dos.searches[number] = search;
+  uint16_t number = KeepSearch(dos, search);
   PutPattern(dos.memory, area, pattern, mask);
   dos.memory.SetWord(area + 0x0D, 0);
   dos.memory.SetWord(area + 0x0F, number);
@@ -92,6 +89,14 @@ void First(DosKernel& dos, uint32_t area) {
 }
 
 }  // namespace
+
+uint16_t KeepSearch(DosKernel& dos, const Search& search) {
+  if (dos.searches.size() >= keptSearches) dos.searches.erase(dos.searches.begin());
+  uint16_t number = dos.nextSearch++;
+  if (dos.nextSearch == 0) dos.nextSearch = 1;
+  dos.searches[number] = search;
+  return number;
+}
 
 void SearchFunction(DosKernel& dos) {
   uint32_t area = dos.dta.Linear();

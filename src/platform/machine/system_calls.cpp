@@ -13,10 +13,6 @@ namespace machine {
 
 namespace {
 
-// DOS 5.0, as DOSBox reports itself and as the tools of the time expect.
-constexpr uint8_t versionMajor = 5;
-constexpr uint8_t versionMinor = 0;
-
 void Vectors(DosKernel& dos) {
   uint32_t slot = static_cast<uint32_t>(dos.Al()) * 4;
   if (dos.Ah() == 0x25) {
@@ -31,7 +27,7 @@ void Vectors(DosKernel& dos) {
 void Version(DosKernel& dos) {
   dos.Set(Register::bx, dos.Al() == 0x01 ? 0x0000 : 0xFF00);  // OEM: Microsoft
   dos.Set(Register::cx, 0);
-  dos.Set(Register::ax, static_cast<uint16_t>(versionMinor << 8 | versionMajor));
+  dos.Set(Register::ax, dos.version.Word());
 }
 
 void Break(DosKernel& dos) {
@@ -44,11 +40,13 @@ void Break(DosKernel& dos) {
       return dos.SetDl(old);
     }
     case 0x05: return dos.SetDl(3);  // booted from C:
-    case 0x06:
-      dos.Set(Register::bx, static_cast<uint16_t>(versionMinor << 8 | versionMajor));
+    case 0x06:  // the true version, from DOS 5 on
+      if (dos.version.major < 5) return dos.SetAl(0xFF);
+      dos.Set(Register::bx, dos.version.Word());
       dos.Set(Register::dx, 0);
       return;
-    default: return dos.NotProvided(0x21);
+    case 0x03: case 0x04: return dos.SetAl(0xFF);  // DOS 4's code-page flag, gone since
+    default: return dos.Unprovided(DosKernel::Failure::al);
   }
 }
 
@@ -61,7 +59,9 @@ void SwitchCharacter(DosKernel& dos) {
     dos.switchCharacter = dos.Dl();
     return dos.SetAl(0);
   }
-  dos.NotProvided(0x21);
+  if (dos.Al() == 0x02) return dos.SetDl(0xFF);  // device names need no \DEV prefix
+  if (dos.Al() == 0x03) return;
+  dos.Unprovided(DosKernel::Failure::al);
 }
 
 void Date(DosKernel& dos) {
@@ -109,6 +109,13 @@ void Parse(DosKernel& dos) {
 
 }  // namespace
 
+uint32_t StampNow() {
+  DosClock now = LocalClock();
+  uint32_t date = static_cast<uint32_t>((now.year - 1980) << 9 | now.month << 5 | now.day);
+  uint32_t clock = static_cast<uint32_t>(now.hour << 11 | now.minute << 5 | now.second / 2);
+  return date << 16 | clock;
+}
+
 void SystemFunction(DosKernel& dos) {
   switch (dos.Ah()) {
     case 0x0D: return;  // no buffers to write out
@@ -130,9 +137,14 @@ void SystemFunction(DosKernel& dos) {
       return;
     case 0x54: return dos.SetAl(dos.verifying);
     case 0x59: return ExtendedError(dos);
-    case 0x71:  // no long file names, which callers take as the sign to use the short ones
-      dos.Set(Register::ax, 0x7100);
+    case 0x71: case 0x73:
+      // No long names, no large disks: AL=0, as DOS without them answers,
+      // and the carry that callers also look at; they take the short names
+      // and the old calls.
+      dos.SetAl(0);
       return dos.SetCarry(true);
+    case 0x18: case 0x1D: case 0x1E: case 0x20: case 0x61: case 0x6B:
+      return dos.SetAl(0);
     default: return dos.NotProvided(0x21);
   }
 }

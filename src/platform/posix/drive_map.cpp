@@ -33,6 +33,7 @@ struct HostState {
   Drive drives[26];
   uint8_t currentDrive = 'C';
   std::vector<std::string> arguments;
+  std::vector<std::string> argumentTails;
   std::string programPath;
   bool standardOutputClosed = false;
 };
@@ -247,6 +248,7 @@ bool StartHost(int argc, char** argv, std::string& error) {
   ForgetLastFoundFile();
   GuardStandardStreams();
   state.arguments = SplitArguments(argc, argv);
+  state.argumentTails = ArgumentTails(argc, argv);
   char exe[PATH_MAX];
   ssize_t n = readlink("/proc/self/exe", exe, sizeof exe - 1);
   state.programPath = n > 0 ? std::string(exe, static_cast<size_t>(n)) : std::string();
@@ -316,6 +318,7 @@ void SetCurrentDrive(uint8_t letter) { state.currentDrive = letter; }
 const std::string& DriveDirectoryOf(uint8_t letter) { return DriveOf(letter).directory; }
 void SetDriveDirectory(uint8_t letter, const std::string& dir) { DriveOf(letter).directory = dir; }
 const std::vector<std::string>& Arguments() { return state.arguments; }
+const std::vector<std::string>& ArgumentTails() { return state.argumentTails; }
 const std::string& ProgramPath() { return state.programPath; }
 bool StandardOutputWasClosed() { return state.standardOutputClosed; }
 

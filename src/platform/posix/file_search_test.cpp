@@ -98,6 +98,9 @@ TEST_F(LookupTest, DirectoriesAreLookedUpWithoutRegardToCase) {
   EXPECT_EQ(FirstLine("sub\\deeper\\file.txt"), "deep");
   EXPECT_EQ(FirstLine("C:\\WORK\\SUB\\DEEPER\\FILE.TXT"), "deep");
   EXPECT_EQ(Find("SUB\\DEEPER\\FILE.TXT", attrAnyFile), dosOk);
+  // '/' separates as the backslash does, as on DOS.
+  EXPECT_EQ(FirstLine("./sub/deeper/file.txt"), "deep");
+  EXPECT_EQ(Find("C:/WORK/SUB/DEEPER/FILE.TXT", attrAnyFile), dosOk);
 }
 
 TEST_F(LookupTest, ANameEndingInADotHasNoExtension) {

@@ -18,6 +18,7 @@ namespace {
 
 struct HostState {
   std::vector<std::string> arguments;
+  std::vector<std::string> argumentTails;
   std::string programPath;
   bool standardOutputClosed = false;
 };
@@ -37,6 +38,7 @@ bool StartHost(int argc, char** argv, std::string& error) {
   ResetTextFiles();
   state.standardOutputClosed = StandardOutputMissing();
   state.arguments = SplitArguments(argc, argv);
+  state.argumentTails = ArgumentTails(argc, argv);
   char module[MAX_PATH];
   DWORD n = GetModuleFileNameA(nullptr, module, sizeof module);
   state.programPath = n > 0 && n < sizeof module ? std::string(module, n) : std::string();
@@ -137,6 +139,7 @@ uint16_t DosErrorOf(unsigned long error) {
 }
 
 const std::vector<std::string>& Arguments() { return state.arguments; }
+const std::vector<std::string>& ArgumentTails() { return state.argumentTails; }
 const std::string& ProgramPath() { return state.programPath; }
 bool StandardOutputWasClosed() { return state.standardOutputClosed; }
 

@@ -18,6 +18,9 @@ TEST_F(MachineTest, HandsOnTheTailTheOutputAndTheExitStatus) {
   ZelResult exe = Run({"C:\\PROGRAM.EXE", "0"});
   EXPECT_EQ(exe.output, "PROGRAM tail=[ 0]\r\n");
   EXPECT_EQ(exe.exitStatus, 0);
+  // An argument given with blanks reaches the program whole, quoted.
+  ZelResult quoted = Run({"program.com", "c d", "3"});
+  EXPECT_EQ(quoted.output, "PROGRAM tail=[ \"c d\" 3]\r\n");
 }
 
 TEST_F(MachineTest, FindsACommandAsDosDoes) {
@@ -164,6 +167,18 @@ TEST_F(MachineTest, ADosProgramStartsOnlyTheHostProgramsItWasLetStart) {
   ZelResult elsewhere = Run({"RUNNER.EXE", "C:\\STATUS.TXT", "C:\\OTHER.EXE"}, DOSRUN_BINARY, tool);
   EXPECT_EQ(elsewhere.output, "");
   EXPECT_EQ(dir_.ReadFile("C/STATUS.TXT"), "exec error 5\r\n");
+}
+
+// ZEL_DOS_VERSION sets the version that 30h gives; 5.00 without it, or
+// with a value that is no version, which is said.
+TEST_F(MachineTest, TheDosVersionIsTheSettings) {
+  // MOV AH,30h; INT 21h; ADD AL,AH; MOV AH,4Ch; INT 21h: major + minor.
+  Program("VER.COM", std::string("\xB4\x30\xCD\x21\x00\xE0\xB4\x4C\xCD\x21", 10));
+  EXPECT_EQ(Run({"VER.COM"}).exitStatus, 5);
+  EXPECT_EQ(Run({"VER.COM"}, DOSRUN_BINARY, {{"ZEL_DOS_VERSION", "3.30"}}).exitStatus, 33);
+  ZelResult wrong = Run({"VER.COM"}, DOSRUN_BINARY, {{"ZEL_DOS_VERSION", "three"}});
+  EXPECT_EQ(wrong.errors, "dosrun: ZEL_DOS_VERSION=three is no DOS version such as 3.30; the machine reports 5.00\n");
+  EXPECT_EQ(wrong.exitStatus, 5);
 }
 
 }  // namespace

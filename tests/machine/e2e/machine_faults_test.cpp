@@ -16,7 +16,7 @@ using std::string;
 
 // Machine code of the small programs, as .COM files at 100h.
 const string jumpIntoNowhere("\xEA\x00\x00\x00\xC0", 5);        // JMP C000:0000
-const string unprovidedFunction("\xB8\x03\x73\xCD\x21", 5);     // MOV AX,7303h; INT 21h
+const string unprovidedFunction("\xB8\x03\x74\xCD\x21", 5);     // MOV AX,7403h; INT 21h
 const string unprovidedInterrupt("\x31\xC0\xCD\x33", 4);        // XOR AX,AX; INT 33h
 const string invalidOpcode("\x90\x0F\x0B", 3);                  // NOP; UD2
 const string divideByZero("\x31\xC9\xF7\xF1", 4);               // XOR CX,CX; DIV CX
@@ -42,7 +42,7 @@ TEST_F(MachineTest, BrokenProgramsEndWithAMessageAndStatus16) {
       {"a jump into nowhere", "BAD.COM", jumpIntoNowhere,
        "dosrun: C:\\\\BAD\\.COM jumped to C000:0000, where there is no memory\n"},
       {"a function that is not provided", "BAD.COM", unprovidedFunction,
-       "dosrun: C:\\\\BAD\\.COM called INT 21h AX=7303h, which is not provided\n"},
+       "dosrun: C:\\\\BAD\\.COM called INT 21h AX=7403h, which is not provided\n"},
       {"an interrupt that is not provided", "BAD.COM", unprovidedInterrupt,
        "dosrun: C:\\\\BAD\\.COM called INT 33h AX=0000h, which is not provided\n"},
       {"an invalid opcode", "BAD.COM", invalidOpcode,
@@ -112,13 +112,13 @@ TEST_F(MachineTest, AFaultingToolFailsTheBuildWith16) {
   std::vector<std::pair<std::string, std::string>> path = {{"PATH", "C:\\BIN"}};
   ZelResult host = Run({"PROG"}, ZEL_BINARY, path);
   EXPECT_EQ(host.output, "BC PROG,,PROG,\r\n\r\n\r\nCan't read : PROG.LST\r\n");
-  EXPECT_EQ(host.errors, HostLines("zel: C:\\BIN\\BC.COM called INT 21h AX=7303h, which is not provided\n"));
+  EXPECT_EQ(host.errors, HostLines("zel: C:\\BIN\\BC.COM called INT 21h AX=7403h, which is not provided\n"));
   EXPECT_EQ(host.exitStatus, 16);
 
   Tool("../ZEL.EXE", "ZEL.EXE");
   ZelResult dos = Run({"ZEL.EXE", "PROG"}, DOSRUN_BINARY, path);
   EXPECT_EQ(dos.output, host.output);
-  EXPECT_EQ(dos.errors, HostLines("dosrun: C:\\BIN\\BC.COM called INT 21h AX=7303h, which is not provided\n"));
+  EXPECT_EQ(dos.errors, HostLines("dosrun: C:\\BIN\\BC.COM called INT 21h AX=7403h, which is not provided\n"));
   EXPECT_EQ(dos.exitStatus, 16);
 }
 

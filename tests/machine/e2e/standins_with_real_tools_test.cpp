@@ -3,7 +3,7 @@
 // with the real LINK (the real tools on PATH as DOS programs, run in the
 // machine) and runs the program. The real tools are taken from
 // ../shared/dos-tools/1988 beside the checkout, or from the folder
-// ZEL_REAL_TOOLS names; without them the test is skipped.
+// ZEL_MASM_LINK_DIR names; without them the test is skipped.
 #include <stdlib.h>
 #include <unistd.h>
 
@@ -16,7 +16,7 @@ namespace e2e {
 namespace {
 
 std::string RealToolsFolder() {
-  const char* folder = getenv("ZEL_REAL_TOOLS");
+  const char* folder = getenv("ZEL_MASM_LINK_DIR");
   return folder != nullptr && folder[0] != 0 ? folder : ZEL_SOURCE_DIR "/../shared/dos-tools/1988";
 }
 
@@ -65,7 +65,7 @@ class StandinsWithRealToolsTest : public MachineTest {
     for (const char* tool : {"MASM.EXE", "LINK.EXE"}) {
       if (access((tools_ + "/" + tool).c_str(), R_OK) != 0) {
         GTEST_SKIP() << "no real " << tool << " in " << tools_
-                     << " (ZEL_REAL_TOOLS names a folder with MASM.EXE and LINK.EXE)";
+                     << " (ZEL_MASM_LINK_DIR names a folder with MASM.EXE and LINK.EXE)";
       }
     }
     dir_.MakeDirectory("C/BIN");
