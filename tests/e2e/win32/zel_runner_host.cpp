@@ -55,6 +55,27 @@ std::vector<Drive> DrivesOf(const ZelRun& run) {
   return drives;
 }
 
+// An argument as the child's C library reads it back as one item, as a
+// POSIX host hands it on: in double quotes when it holds a blank or a
+// quote (or nothing), with each quote and the backslashes before it
+// escaped; otherwise as it stands.
+std::string CommandLineItem(const std::string& argument) {
+  if (!argument.empty() && argument.find_first_of(" \t\"") == std::string::npos) return argument;
+  std::string item = "\"";
+  size_t backslashes = 0;
+  for (char c : argument) {
+    if (c == '\\') {
+      ++backslashes;
+      continue;
+    }
+    item.append(c == '"' ? backslashes * 2 + 1 : backslashes, '\\');
+    backslashes = 0;
+    item += c;
+  }
+  item.append(backslashes * 2, '\\');
+  return item + "\"";
+}
+
 // A path of the build as a child reaches it: on Z:, or through Wine's own
 // name for the host root while Z: is another directory.
 std::string Reachable(const std::string& path, bool hostRootMoved) {
@@ -207,9 +228,8 @@ PreparedRun PrepareRun(const ZelRun& run) {
     prepared.hostRootMoved = prepared.hostRootMoved || drive.letter == 'Z';
   }
   prepared.program = Reachable(run.program.empty() ? WindowsPathOf(ZEL_BINARY) : run.program, prepared.hostRootMoved);
-  // zel splits its command line at blanks, as DOS does: no quoting.
   prepared.commandLine = "\"" + prepared.program + "\"";
-  for (const std::string& argument : run.arguments) prepared.commandLine += " " + argument;
+  for (const std::string& argument : run.arguments) prepared.commandLine += " " + CommandLineItem(argument);
   prepared.environment = EnvironmentBlock(run, drives);
   prepared.directory = OnDrives(run.directory, drives);
   return prepared;

@@ -177,7 +177,8 @@ TEST_F(MachineTest, TheDosVersionIsTheSettings) {
   EXPECT_EQ(Run({"VER.COM"}).exitStatus, 5);
   EXPECT_EQ(Run({"VER.COM"}, DOSRUN_BINARY, {{"ZEL_DOS_VERSION", "3.30"}}).exitStatus, 33);
   ZelResult wrong = Run({"VER.COM"}, DOSRUN_BINARY, {{"ZEL_DOS_VERSION", "three"}});
-  EXPECT_EQ(wrong.errors, "dosrun: ZEL_DOS_VERSION=three is no DOS version such as 3.30; the machine reports 5.00\n");
+  EXPECT_EQ(wrong.errors,
+            HostLines("dosrun: ZEL_DOS_VERSION=three is no DOS version such as 3.30; the machine reports 5.00\n"));
   EXPECT_EQ(wrong.exitStatus, 5);
 }
 
