@@ -19,6 +19,20 @@ if(WIN32)
 else()
   set(ZEL_WINE_SLOT)
 endif()
+# What the end-to-end test programs are built with beside their tests: the
+# runner of each host.
+if(WIN32)
+  set(ZEL_MACHINE_E2E_SUPPORT
+    ${CMAKE_CURRENT_SOURCE_DIR}/e2e/win32/running_zel.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/e2e/win32/zel_runner_host.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/support/win32/shared_console.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/support/win32/wine_drives.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/support/win32/posix_compat.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/support/win32/test_main.cpp
+    ${ZEL_BINARY_MODE})
+else()
+  set(ZEL_MACHINE_E2E_SUPPORT ${CMAKE_CURRENT_SOURCE_DIR}/e2e/posix/zel_runner_host.cpp)
+endif()
 # What the end-to-end tests are told of the build.
 set(ZEL_MACHINE_E2E_DEFINITIONS
   ZEL_BINARY="${ZEL_MACHINE_E2E_PROGRAM_PREFIX}$<TARGET_FILE:zel>"
@@ -102,21 +116,13 @@ if(TARGET zel_dos_tools)
   if(WIN32)
     list(APPEND ZEL_MACHINE_E2E_TESTS
       ${CMAKE_CURRENT_SOURCE_DIR}/machine/e2e/win32/dosrun_host_paths_test.cpp
-      ${CMAKE_CURRENT_SOURCE_DIR}/machine/e2e/win32/machine_breaks_test.cpp
-      ${CMAKE_CURRENT_SOURCE_DIR}/e2e/win32/running_zel.cpp
-      ${CMAKE_CURRENT_SOURCE_DIR}/e2e/win32/zel_runner_host.cpp
-      ${CMAKE_CURRENT_SOURCE_DIR}/support/win32/shared_console.cpp
-      ${CMAKE_CURRENT_SOURCE_DIR}/support/win32/wine_drives.cpp
-      ${CMAKE_CURRENT_SOURCE_DIR}/support/win32/posix_compat.cpp
-      ${CMAKE_CURRENT_SOURCE_DIR}/support/win32/test_main.cpp
-      ${ZEL_BINARY_MODE})
+      ${CMAKE_CURRENT_SOURCE_DIR}/machine/e2e/win32/machine_breaks_test.cpp)
   else()
     list(APPEND ZEL_MACHINE_E2E_TESTS
       ${CMAKE_CURRENT_SOURCE_DIR}/machine/e2e/posix/dosrun_host_paths_test.cpp
-      ${CMAKE_CURRENT_SOURCE_DIR}/machine/e2e/posix/machine_signals_test.cpp
-      ${CMAKE_CURRENT_SOURCE_DIR}/e2e/posix/zel_runner_host.cpp)
+      ${CMAKE_CURRENT_SOURCE_DIR}/machine/e2e/posix/machine_signals_test.cpp)
   endif()
-  add_executable(zel_machine_e2e_tests ${ZEL_MACHINE_E2E_TESTS})
+  add_executable(zel_machine_e2e_tests ${ZEL_MACHINE_E2E_TESTS} ${ZEL_MACHINE_E2E_SUPPORT})
   target_include_directories(zel_machine_e2e_tests PRIVATE ${CMAKE_SOURCE_DIR}/src ${CMAKE_CURRENT_SOURCE_DIR})
   target_link_libraries(zel_machine_e2e_tests PRIVATE ${ZEL_GTEST_MAIN})
   target_compile_options(zel_machine_e2e_tests PRIVATE ${ZEL_TEST_COMPAT})
@@ -205,22 +211,8 @@ set(ZEL_HOSTILE_TESTS
   ${CMAKE_CURRENT_SOURCE_DIR}/machine/e2e/hostile_programs_test.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/machine/e2e/machine_fixture.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/e2e/zel_runner.cpp)
-if(WIN32)
-  list(APPEND ZEL_HOSTILE_TESTS
-    ${CMAKE_CURRENT_SOURCE_DIR}/machine/e2e/win32/hostile_host.cpp
-    ${CMAKE_CURRENT_SOURCE_DIR}/e2e/win32/running_zel.cpp
-    ${CMAKE_CURRENT_SOURCE_DIR}/e2e/win32/zel_runner_host.cpp
-    ${CMAKE_CURRENT_SOURCE_DIR}/support/win32/shared_console.cpp
-    ${CMAKE_CURRENT_SOURCE_DIR}/support/win32/wine_drives.cpp
-    ${CMAKE_CURRENT_SOURCE_DIR}/support/win32/posix_compat.cpp
-    ${CMAKE_CURRENT_SOURCE_DIR}/support/win32/test_main.cpp
-    ${ZEL_BINARY_MODE})
-else()
-  list(APPEND ZEL_HOSTILE_TESTS
-    ${CMAKE_CURRENT_SOURCE_DIR}/machine/e2e/posix/hostile_host.cpp
-    ${CMAKE_CURRENT_SOURCE_DIR}/e2e/posix/zel_runner_host.cpp)
-endif()
-add_executable(zel_machine_hostile_tests ${ZEL_HOSTILE_TESTS})
+add_executable(zel_machine_hostile_tests ${ZEL_HOSTILE_TESTS} ${ZEL_MACHINE_E2E_SUPPORT}
+  ${CMAKE_CURRENT_SOURCE_DIR}/machine/e2e/${ZEL_HOST}/hostile_host.cpp)
 # stoppable_run.h is the host's own.
 target_include_directories(zel_machine_hostile_tests PRIVATE ${CMAKE_SOURCE_DIR}/src ${CMAKE_CURRENT_SOURCE_DIR}
                            ${CMAKE_CURRENT_SOURCE_DIR}/machine/e2e/${ZEL_HOST})

@@ -1,9 +1,8 @@
 // The host's side of the hostile programs' tests: what a test makes on the
-// host beside the drives and looks at afterwards, and a run stopped from
-// outside, each host its own way (posix/hostile_host.cpp,
-// win32/hostile_host.cpp; a run stopped from outside: stoppable_run.h
-// beside them). Paths are host paths, as TempDosDirectory::Host
-// gives them.
+// host beside the drives and looks at afterwards, each host its own way
+// (posix/hostile_host.cpp, win32/hostile_host.cpp; a run stopped from
+// outside is stoppable_run.h beside them). Paths are host paths, as
+// TempDosDirectory::Host gives them.
 #ifndef ZEL_TESTS_MACHINE_E2E_HOSTILE_HOST_H
 #define ZEL_TESTS_MACHINE_E2E_HOSTILE_HOST_H
 
@@ -15,10 +14,12 @@ namespace zel {
 namespace e2e {
 
 // What a test needs that a host may lack: "" when this host has it, else
-// why not, for the test to skip with.
-std::string WithoutExecuteBits();     // files that carry execute permissions
-std::string WithoutFileSizeLimit();   // a limit on the size of a process's files
-std::string WithoutStopFromOutside(); // the system ending a run or hanging up, sent by a program
+// why not, for the test to skip with. Mode bits on files (execute
+// permissions among them); a limit on the size of a process's files; the
+// system's end of a run or a hang-up, sent by a program.
+std::string WithoutExecuteBits();
+std::string WithoutFileSizeLimit();
+std::string WithoutStopFromOutside();
 
 // A host symbolic link, as a host tool makes one.
 void MakeHostLink(const std::string& target, const std::string& link);
