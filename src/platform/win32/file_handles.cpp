@@ -95,7 +95,7 @@ uint16_t CreateWriteHandle(const DosName& name, int32_t& handle) {
 
 // A read or write of a standard handle (a console or a pipe) waits in
 // Windows itself, and Ctrl-C or the end of the run for a DOS program ends
-// that wait by cancelling it (program_breaks.cpp): such a call, and one
+// that wait by cancelling it (program_breaks.cpp): such a call, and a read
 // that would begin while the machine has a stop to take, gives what it
 // moved, no error, and the machine takes the stop. Cancelled with no stop
 // waiting (Windows' own end of a console read at Ctrl-C comes before the
@@ -104,11 +104,11 @@ namespace {
 
 // One call of ReadFile or WriteFile; the error, or 0 when it was done.
 template <typename Call>
-DWORD MoveBytes(int32_t handle, Call call, DWORD& moved) {
+DWORD MoveBytes(int32_t handle, bool writing, Call call, DWORD& moved) {
   bool waits = host::IsStandardStream(handle);
   for (;;) {
     moved = 0;
-    if (waits && !host::BeginWaitingCall()) return ERROR_SUCCESS;
+    if (waits && !host::BeginWaitingCall(writing)) return ERROR_SUCCESS;
     SetLastError(ERROR_SUCCESS);
     BOOL done = call(WindowsHandle(handle), moved);
     // A console read that Ctrl-C ended gives no bytes and says so only in
@@ -124,16 +124,18 @@ DWORD MoveBytes(int32_t handle, Call call, DWORD& moved) {
 
 uint16_t ReadHandle(int32_t handle, uint8_t* bytes, uint16_t count, uint16_t& got) {
   DWORD n = 0;
-  DWORD error = MoveBytes(handle, [&](HANDLE file, DWORD& moved) { return ReadFile(file, bytes, count, &moved, nullptr); }, n);
+  DWORD error = MoveBytes(
+      handle, false, [&](HANDLE file, DWORD& moved) { return ReadFile(file, bytes, count, &moved, nullptr); }, n);
   got = static_cast<uint16_t>(n);
-  if (error == ERROR_SUCCESS || error == ERROR_BROKEN_PIPE || error == ERROR_HANDLE_EOF) return dosOk;  // the writer gone: the end
+  // A pipe whose writer is gone is at its end.
+  if (error == ERROR_SUCCESS || error == ERROR_BROKEN_PIPE || error == ERROR_HANDLE_EOF) return dosOk;
   return error == ERROR_INVALID_HANDLE ? dosInvalidHandle : dosReadFault;
 }
 
 uint16_t WriteHandle(int32_t handle, const uint8_t* bytes, uint16_t count, uint16_t& written) {
   DWORD n = 0;
-  DWORD error =
-      MoveBytes(handle, [&](HANDLE file, DWORD& moved) { return WriteFile(file, bytes, count, &moved, nullptr); }, n);
+  DWORD error = MoveBytes(
+      handle, true, [&](HANDLE file, DWORD& moved) { return WriteFile(file, bytes, count, &moved, nullptr); }, n);
   written = static_cast<uint16_t>(n);
   return error == ERROR_SUCCESS ? dosOk : WriteError(error);
 }

@@ -95,9 +95,9 @@ void ResetProcessState();
 // cancelled then ends there (file_handles.cpp), any other is made again.
 bool StopWaitingToBeTaken();
 // Around a read or write of a standard handle, which may wait: Begin gives
-// false, and the call is not made, when the machine has a stop to take; a
-// call begun is cancelled by a stop that comes while it waits.
-bool BeginWaitingCall();
+// false for a read, which is then not made, when the machine has a stop to
+// take; a call begun is cancelled by a stop that comes while it waits.
+bool BeginWaitingCall(bool writing);
 void EndWaitingCall();
 
 // --- children ---------------------------------------------------------------

@@ -8,9 +8,9 @@
 // thread may wait in a read or write of its standard handles (a console
 // or a pipe), which Windows gives no way to wait for beside an event: the
 // call itself waits, and a stop cancels it. The handler cancels only a
-// call that began before its stop came; one about to begin while the
+// call that began before its stop came; a read about to begin while the
 // machine has a stop to take does not begin (BeginWaitingCall), and a
-// cancelled one gives what it moved (file_handles.cpp). A call the machine
+// cancelled call gives what it moved (file_handles.cpp). A call the machine
 // makes after taking the stop is never cancelled: a program with a Ctrl-C
 // handler of its own reads on. After a close, log-off or shut-down event
 // Windows ends the process as soon as the handler returns, so the handler
@@ -78,11 +78,13 @@ bool StopWaitingToBeTaken() {
   return stop != nullptr && *stop;
 }
 
-bool BeginWaitingCall() {
+bool BeginWaitingCall(bool writing) {
   callUnderWay.store(stopsGiven.load() + 1);
   if (!StopWaitingToBeTaken()) return true;
-  callUnderWay.store(0);
-  return false;
+  // A write goes on (it may be the machine's own message), cancelled by
+  // any stop so far should it wait.
+  callUnderWay.store(writing ? 1 : 0);
+  return writing;
 }
 
 void EndWaitingCall() { callUnderWay.store(0); }

@@ -160,7 +160,8 @@ void RunHostShell(const std::string& command) {
   static unsigned marks = 0;
   std::string mark = "Z:\\tmp\\zel-host-" + std::to_string(GetCurrentProcessId()) + "-" + std::to_string(++marks);
   RunHost("sh", "-c \"" + command + " ; touch '" + UnixPathOf(mark) + "'\"");
-  AwaitChange("the host command " + command, [&] { return GetFileAttributesA(mark.c_str()) != INVALID_FILE_ATTRIBUTES; });
+  AwaitChange("the host command " + command,
+              [&] { return GetFileAttributesA(mark.c_str()) != INVALID_FILE_ATTRIBUTES; });
   DeleteFileA(mark.c_str());
 }
 
