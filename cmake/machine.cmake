@@ -1,11 +1,12 @@
 # The DOS machine (src/platform/machine): a processor of our own (an
 # 80286 in real mode, src/platform/machine/processor) and a DOS of our own,
 # which the backends hand every DOS program to. The processor is plain
-# C++ and builds for every host; the machine itself is built where the
-# host has the few services of src/platform/program_services.h (POSIX so
-# far); elsewhere the build gets the entry points of no_machine.cpp, which
-# refuse a DOS program with a message. Included after zel_platform is
-# defined.
+# C++ and builds for every host, and each host backend has the few
+# services of src/platform/program_services.h (the POSIX ones below, the
+# Win32 ones among that backend's sources), so the machine is in every
+# host build. no_machine.cpp, whose entry points refuse a DOS program with
+# a message, stands in only where it is turned off. Included after
+# zel_platform is defined.
 set(ZEL_MACHINE_DIR ${CMAKE_SOURCE_DIR}/src/platform/machine)
 
 # What every build has: telling a DOS program by its bytes.
@@ -30,10 +31,7 @@ if(ZEL_LINK_TIME_OPTIMISATION)
   set_property(TARGET zel_processor PROPERTY INTERPROCEDURAL_OPTIMIZATION ON)
 endif()
 
-set(ZEL_MACHINE OFF)
-if(NOT WIN32)
-  set(ZEL_MACHINE ON)
-endif()
+option(ZEL_MACHINE "Build the DOS machine into zel, and dosrun" ON)
 
 if(NOT ZEL_MACHINE)
   target_sources(zel_platform PRIVATE ${ZEL_MACHINE_DIR}/no_machine.cpp)
@@ -73,7 +71,12 @@ set(ZEL_MACHINE_POSIX_SOURCES
   src/platform/posix/program_environment.cpp
   src/platform/posix/program_executables.cpp
   src/platform/posix/program_files.cpp)
-target_sources(zel_platform PRIVATE ${ZEL_MACHINE_KERNEL_SOURCES} ${ZEL_MACHINE_POSIX_SOURCES}
+if(WIN32)
+  set(ZEL_MACHINE_HOST_SOURCES)
+else()
+  set(ZEL_MACHINE_HOST_SOURCES ${ZEL_MACHINE_POSIX_SOURCES})
+endif()
+target_sources(zel_platform PRIVATE ${ZEL_MACHINE_KERNEL_SOURCES} ${ZEL_MACHINE_HOST_SOURCES}
   ${ZEL_MACHINE_DIR}/machine.cpp)
 target_link_libraries(zel_platform PUBLIC zel_processor)
 
@@ -81,15 +84,16 @@ target_link_libraries(zel_platform PUBLIC zel_processor)
 # passed on.
 add_executable(dosrun src/dosrun/dosrun_main.cpp src/dosrun/dos_run.cpp src/dosrun/usage.cpp src/platform/${ZEL_HOST}/end_program.cpp)
 target_link_libraries(dosrun PRIVATE zel_core zel_platform)
-# A static program, as zel is.
+# A static program, as zel is (dosrun.exe on Windows too).
 if(NOT ZEL_SANITIZE AND NOT ZEL_FUZZ)
   target_link_options(dosrun PRIVATE -static)
 endif()
 
 # The machine's own costs for bench/run-bench.sh: a program start after the
 # first, instructions per second on a loop of stores and on a list of
-# programs; the ways of dispatching of the processor.
-if((NOT DEFINED ZEL_BUILD_BENCH OR ZEL_BUILD_BENCH) AND NOT ZEL_FUZZ AND NOT ZEL_SANITIZE)
+# programs; the ways of dispatching of the processor. They are the
+# build host's own measures: none in a cross build.
+if((NOT DEFINED ZEL_BUILD_BENCH OR ZEL_BUILD_BENCH) AND NOT ZEL_FUZZ AND NOT ZEL_SANITIZE AND NOT CMAKE_CROSSCOMPILING)
   add_executable(bench_machine bench/machine_bench.cpp src/platform/${ZEL_HOST}/end_program.cpp)
   target_link_libraries(bench_machine PRIVATE zel_platform)
   # The processor's ways of dispatching, measured side by side.

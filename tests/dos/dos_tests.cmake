@@ -62,6 +62,14 @@ add_custom_target(zel_dos_tools ALL DEPENDS ${ZEL_DOS_TOOL_FILES})
 # ZELSTK.EXE takes the driver's objects, which the top directory makes.
 add_dependencies(zel_dos_tools zel_dos)
 
+# The tests of ZEL.EXE itself are the native build's; the cross build for
+# Windows runs the tools in its machine (tests/machine/machine_tests.cmake)
+# and DOSBox only to compare its service probes with.
+find_program(ZEL_DOSBOX dosbox)
+if(CMAKE_CROSSCOMPILING)
+  return()
+endif()
+
 # The most stack ZEL.EXE can use, from the call graph its compiler wrote:
 # it must fit the stack with room kept for assembly and interrupts.
 find_package(Python3 COMPONENTS Interpreter)
@@ -72,7 +80,6 @@ if(Python3_FOUND)
   set_tests_properties(dos_stack_bound PROPERTIES LABELS dos)
 endif()
 
-find_program(ZEL_DOSBOX dosbox)
 if(NOT ZEL_DOSBOX)
   message(STATUS "dosbox not found: the DOS tests are left out")
   return()

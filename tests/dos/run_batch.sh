@@ -15,6 +15,12 @@
 # would stand, so that zel runs the 16-bit tools. Drive Z: holds the test
 # tools' COMMAND.COM in place of DOSBox's.
 #
+# Where BINDIR holds the Windows build (dosrun.exe), the host is Wine in
+# the prefix WINEPREFIX names: the drives are made real as Wine's drive
+# links for the length of the batch (C: also holds links to Wine's own
+# WINDOWS and USERS folders, without which Wine starts no program), and
+# each run gets exactly its environment through BINDIR/tools/envrun.exe.
+#
 # In a case, every run starts with PATH=C:\TOOLS, COMSPEC=Z:\COMMAND.COM
 # and no INCLUDE or LIB, in the directory given by `run_in`. Text given to
 # `file` and `expect_output` is written with CR LF line ends.
@@ -26,9 +32,17 @@ mode=${4:-dosbox}
 bindir=${5:+$(realpath "$5")}
 here=$(dirname "$(realpath "$0")")
 
+# Programs of a Windows build end in .exe, and run under Wine.
+exe=
+if [ -n "$bindir" ] && [ -e "$bindir/dosrun.exe" ]; then
+  exe=.exe
+  # shellcheck source=../support/win32/wine_host.sh
+  source "$here/../support/win32/wine_host.sh"
+fi
+
 # The driver that stands as ZEL.EXE.
 driver=$dosdir/ZEL.EXE
-[ "$mode" = zel ] && driver=$bindir/zel
+[ "$mode" = zel ] && driver=$bindir/zel$exe
 
 rm -rf "$work"
 mkdir -p "$work/c/TOOLS" "$work/c/RESULTS" "$work/d" "$work/z" "$work/home"
@@ -111,13 +125,20 @@ run_on_host() {
   shift
   local drive=${directory:0:1}
   local dir=$work/${drive,,}$(echo "${directory:2}" | tr '\\' /)
-  local settings=("ZEL_DRIVES=C=$work/c;D=$work/d;Z=$work/z" 'PATH=C:\TOOLS' 'COMSPEC=Z:\COMMAND.COM'
-                  'INCLUDE=' 'LIB=' "HOME=$work/home")
+  local settings=('PATH=C:\TOOLS' 'COMSPEC=Z:\COMMAND.COM' 'INCLUDE=' 'LIB=' "HOME=$work/home")
+  [ -z "$exe" ] && settings=("ZEL_DRIVES=C=$work/c;D=$work/d;Z=$work/z" "${settings[@]}")
   local entry
   for entry in "${env_lines[@]}"; do settings+=("${entry#SET }"); done
   {
     printf 'cd %q && env -i' "$dir"
-    printf ' %q' "${settings[@]}" "$bindir/dosrun" "$program" "$@"
+    if [ -n "$exe" ]; then
+      # Z: is the batch's, so the build lies on no drive.
+      wine_start "$bindir"
+      printf ' %q' "${wine_start_words[@]:2}" "${settings[@]}" -- "$(windows_path_of "$bindir/dosrun.exe")" \
+        "$program" "$@"
+    else
+      printf ' %q' "${settings[@]}" "$bindir/dosrun" "$program" "$@"
+    fi
     printf ' >%q </dev/null; printf "%%s\\r\\n" $? >%q\n' "$work/c/RESULTS/$current.OUT" "$work/c/RESULTS/$current.ST"
   } >>"$runs"
 }
@@ -157,6 +178,11 @@ if [ "$mode" = dosbox ]; then
     timeout 100 dosbox -conf "$work/dosbox.conf" \
     -c "MOUNT C \"$work/c\"" -c "MOUNT D \"$work/d\"" -c "C:" -c "CALL C:\\BATCH.BAT" -c "EXIT" \
     >"$work/dosbox.log" 2>&1 || status=$?
+elif [ -n "$exe" ]; then
+  trap wine_drives_back EXIT
+  wine_drives "C=$work/c" "D=$work/d" "Z=$work/z"
+  timeout 300 bash "$runs" >"$work/dosbox.log" 2>&1 || status=$?
+  wine_drives_back
 else
   timeout 100 bash "$runs" >"$work/dosbox.log" 2>&1 || status=$?
 fi

@@ -66,6 +66,10 @@ ZelResult RunZel(const ZelRun& run);
 // with its WORK).
 std::string ToolDirectory(const std::string& hostDirectory);
 
+// Lines as zel and dosrun end their own on the host (help, messages,
+// hints): each LF the host's line end (CR LF on Windows, as on DOS).
+std::string HostLines(const std::string& lines);
+
 // The five lines of the usage text, as zel prints them.
 extern const char usageText[];
 

@@ -5,22 +5,72 @@ if(NOT ZEL_MACHINE)
   return()
 endif()
 
+# Under Wine the runner of the end-to-end tests starts programs by their
+# Windows paths.
+if(WIN32)
+  set(ZEL_MACHINE_E2E_PROGRAM_PREFIX "Z:")
+else()
+  set(ZEL_MACHINE_E2E_PROGRAM_PREFIX "")
+endif()
+# Under Wine a shell test that starts Windows programs takes a Wine prefix
+# of its own, as the test programs do (cmake/wine-slot.sh).
+if(WIN32)
+  set(ZEL_WINE_SLOT sh ${CMAKE_SOURCE_DIR}/cmake/wine-slot.sh)
+else()
+  set(ZEL_WINE_SLOT)
+endif()
+# What the end-to-end test programs are built with beside their tests: the
+# runner of each host.
+if(WIN32)
+  set(ZEL_MACHINE_E2E_SUPPORT
+    ${CMAKE_CURRENT_SOURCE_DIR}/e2e/win32/running_zel.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/e2e/win32/zel_runner_host.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/support/win32/shared_console.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/support/win32/wine_drives.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/support/win32/posix_compat.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/support/win32/test_main.cpp
+    ${ZEL_BINARY_MODE})
+else()
+  set(ZEL_MACHINE_E2E_SUPPORT ${CMAKE_CURRENT_SOURCE_DIR}/e2e/posix/zel_runner_host.cpp)
+endif()
+# What the end-to-end tests are told of the build.
+set(ZEL_MACHINE_E2E_DEFINITIONS
+  ZEL_BINARY="${ZEL_MACHINE_E2E_PROGRAM_PREFIX}$<TARGET_FILE:zel>"
+  DOSRUN_BINARY="${ZEL_MACHINE_E2E_PROGRAM_PREFIX}$<TARGET_FILE:dosrun>"
+  ZEL_TOOLS_DIR="${CMAKE_BINARY_DIR}/tools" ZEL_DOS_TOOLS_DIR="${ZEL_DOS_DIR}/tools")
+
+# The unit tests, over each host's sandbox. The kernel's own stand on
+# POSIX files (/dev/full for a full disk, FIFOs, mode bits): the Windows
+# build has the rest, and the Windows backend's tests beside its code.
 set(ZEL_MACHINE_UNIT_TESTS
-  ${CMAKE_SOURCE_DIR}/src/platform/machine/dos_kernel_test.cpp
   ${CMAKE_SOURCE_DIR}/src/platform/machine/exe_image_test.cpp
   ${CMAKE_SOURCE_DIR}/src/platform/machine/machine_test.cpp
   ${CMAKE_SOURCE_DIR}/src/platform/machine/memory_arena_test.cpp
   ${CMAKE_SOURCE_DIR}/src/platform/machine/processor/processor_test.cpp)
-add_executable(zel_machine_tests ${ZEL_MACHINE_UNIT_TESTS}
+set(ZEL_MACHINE_UNIT_SUPPORT
   ${CMAKE_CURRENT_SOURCE_DIR}/support/dos_test_helpers.cpp
-  ${CMAKE_CURRENT_SOURCE_DIR}/support/posix/dos_sandbox.cpp
-  ${CMAKE_CURRENT_SOURCE_DIR}/support/posix/host_helpers.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/support/sandbox_files.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/support/scoped_environment.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/support/end_program_for_tests.cpp)
+if(WIN32)
+  list(APPEND ZEL_MACHINE_UNIT_SUPPORT
+    ${CMAKE_CURRENT_SOURCE_DIR}/support/win32/dos_sandbox.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/support/win32/host_helpers.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/support/win32/posix_compat.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/support/win32/test_main.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/support/win32/wine_drives.cpp
+    ${ZEL_BINARY_MODE})
+else()
+  list(APPEND ZEL_MACHINE_UNIT_TESTS ${CMAKE_SOURCE_DIR}/src/platform/machine/dos_kernel_test.cpp)
+  list(APPEND ZEL_MACHINE_UNIT_SUPPORT
+    ${CMAKE_CURRENT_SOURCE_DIR}/support/posix/dos_sandbox.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/support/posix/host_helpers.cpp)
+endif()
+add_executable(zel_machine_tests ${ZEL_MACHINE_UNIT_TESTS} ${ZEL_MACHINE_UNIT_SUPPORT})
 target_include_directories(zel_machine_tests PRIVATE ${CMAKE_SOURCE_DIR}/src ${CMAKE_CURRENT_SOURCE_DIR}
                            ${CMAKE_SOURCE_DIR}/src/platform/${ZEL_HOST})
 target_link_libraries(zel_machine_tests PRIVATE zel_core zel_platform ${ZEL_GTEST_MAIN})
+target_compile_options(zel_machine_tests PRIVATE ${ZEL_TEST_COMPAT})
 target_compile_definitions(zel_machine_tests PRIVATE ZEL_TOOLS_DIR="${ZEL_TOOLS_PATH}")
 gtest_discover_tests(zel_machine_tests ${ZEL_DISCOVERY})
 
@@ -53,21 +103,30 @@ else()
 endif()
 
 # End-to-end: dosrun and zel with DOS programs written byte by byte and
-# with the 16-bit test tools.
+# with the 16-bit test tools. How a run is ended from outside is each
+# host's own: signals on POSIX, console events on Windows.
 if(TARGET zel_dos_tools)
-  add_executable(zel_machine_e2e_tests
+  set(ZEL_MACHINE_E2E_TESTS
     ${CMAKE_CURRENT_SOURCE_DIR}/machine/e2e/dosrun_test.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/machine/e2e/machine_faults_test.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/machine/e2e/machine_fixture.cpp
-    ${CMAKE_CURRENT_SOURCE_DIR}/machine/e2e/standins_with_real_tools_test.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/machine/e2e/processor_test.cpp
-    ${CMAKE_CURRENT_SOURCE_DIR}/e2e/zel_runner.cpp
-    ${CMAKE_CURRENT_SOURCE_DIR}/e2e/posix/zel_runner_host.cpp)
+    ${CMAKE_CURRENT_SOURCE_DIR}/machine/e2e/standins_with_real_tools_test.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/e2e/zel_runner.cpp)
+  if(WIN32)
+    list(APPEND ZEL_MACHINE_E2E_TESTS
+      ${CMAKE_CURRENT_SOURCE_DIR}/machine/e2e/win32/dosrun_host_paths_test.cpp
+      ${CMAKE_CURRENT_SOURCE_DIR}/machine/e2e/win32/machine_breaks_test.cpp)
+  else()
+    list(APPEND ZEL_MACHINE_E2E_TESTS
+      ${CMAKE_CURRENT_SOURCE_DIR}/machine/e2e/posix/dosrun_host_paths_test.cpp
+      ${CMAKE_CURRENT_SOURCE_DIR}/machine/e2e/posix/machine_signals_test.cpp)
+  endif()
+  add_executable(zel_machine_e2e_tests ${ZEL_MACHINE_E2E_TESTS} ${ZEL_MACHINE_E2E_SUPPORT})
   target_include_directories(zel_machine_e2e_tests PRIVATE ${CMAKE_SOURCE_DIR}/src ${CMAKE_CURRENT_SOURCE_DIR})
   target_link_libraries(zel_machine_e2e_tests PRIVATE ${ZEL_GTEST_MAIN})
-  target_compile_definitions(zel_machine_e2e_tests PRIVATE
-    ZEL_BINARY="$<TARGET_FILE:zel>" DOSRUN_BINARY="$<TARGET_FILE:dosrun>"
-    ZEL_TOOLS_DIR="${CMAKE_BINARY_DIR}/tools" ZEL_DOS_TOOLS_DIR="${ZEL_DOS_DIR}/tools"
+  target_compile_options(zel_machine_e2e_tests PRIVATE ${ZEL_TEST_COMPAT})
+  target_compile_definitions(zel_machine_e2e_tests PRIVATE ${ZEL_MACHINE_E2E_DEFINITIONS}
     ZEL_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
   add_dependencies(zel_machine_e2e_tests zel dosrun zel_dos_tools ${ZEL_TOOL_TARGETS})
   gtest_discover_tests(zel_machine_e2e_tests ${ZEL_DISCOVERY})
@@ -76,13 +135,14 @@ endif()
 # The DOS cases of tests/dos/cases, run on this host with the 16-bit test
 # tools in the machine: once with the host's zel as the driver, once with
 # ZEL.EXE itself in the machine (nested EXEC), each checked as in DOSBox.
+# Under Wine, the same cases and the same expected bytes.
 if(TARGET zel_dos_tools)
   file(GLOB ZEL_DOS_CASE_BATCHES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/dos/cases/*.cases)
   foreach(batch ${ZEL_DOS_CASE_BATCHES})
     get_filename_component(name ${batch} NAME_WE)
     foreach(mode zel machine)
       add_test(NAME machine_${mode}_${name}
-        COMMAND bash ${CMAKE_SOURCE_DIR}/tests/dos/run_batch.sh ${batch} ${ZEL_DOS_DIR}
+        COMMAND ${ZEL_WINE_SLOT} bash ${CMAKE_SOURCE_DIR}/tests/dos/run_batch.sh ${batch} ${ZEL_DOS_DIR}
                 ${CMAKE_BINARY_DIR}/machine-runs/${mode}-${name} ${mode} ${CMAKE_BINARY_DIR})
       set_tests_properties(machine_${mode}_${name} PROPERTIES SKIP_RETURN_CODE 77 LABELS machine TIMEOUT 120)
     endforeach()
@@ -147,16 +207,18 @@ add_custom_command(OUTPUT ${ZEL_PROBE_OUT}/LONGNAME.COM
   VERBATIM)
 list(APPEND ZEL_PROBE_FILES ${ZEL_PROBE_OUT}/LONGNAME.COM)
 add_custom_target(zel_machine_hostile ALL DEPENDS ${ZEL_HOSTILE_FILES})
-add_executable(zel_machine_hostile_tests
+set(ZEL_HOSTILE_TESTS
   ${CMAKE_CURRENT_SOURCE_DIR}/machine/e2e/hostile_programs_test.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/machine/e2e/machine_fixture.cpp
-  ${CMAKE_CURRENT_SOURCE_DIR}/e2e/zel_runner.cpp
-  ${CMAKE_CURRENT_SOURCE_DIR}/e2e/posix/zel_runner_host.cpp)
-target_include_directories(zel_machine_hostile_tests PRIVATE ${CMAKE_SOURCE_DIR}/src ${CMAKE_CURRENT_SOURCE_DIR})
+  ${CMAKE_CURRENT_SOURCE_DIR}/e2e/zel_runner.cpp)
+add_executable(zel_machine_hostile_tests ${ZEL_HOSTILE_TESTS} ${ZEL_MACHINE_E2E_SUPPORT}
+  ${CMAKE_CURRENT_SOURCE_DIR}/machine/e2e/${ZEL_HOST}/hostile_host.cpp)
+# stoppable_run.h is the host's own.
+target_include_directories(zel_machine_hostile_tests PRIVATE ${CMAKE_SOURCE_DIR}/src ${CMAKE_CURRENT_SOURCE_DIR}
+                           ${CMAKE_CURRENT_SOURCE_DIR}/machine/e2e/${ZEL_HOST})
 target_link_libraries(zel_machine_hostile_tests PRIVATE ${ZEL_GTEST_MAIN})
-target_compile_definitions(zel_machine_hostile_tests PRIVATE
-  ZEL_BINARY="$<TARGET_FILE:zel>" DOSRUN_BINARY="$<TARGET_FILE:dosrun>"
-  ZEL_TOOLS_DIR="${CMAKE_BINARY_DIR}/tools" ZEL_DOS_TOOLS_DIR="${ZEL_DOS_DIR}/tools"
+target_compile_options(zel_machine_hostile_tests PRIVATE ${ZEL_TEST_COMPAT})
+target_compile_definitions(zel_machine_hostile_tests PRIVATE ${ZEL_MACHINE_E2E_DEFINITIONS}
   ZEL_HOSTILE_DIR="${ZEL_HOSTILE_OUT}")
 add_dependencies(zel_machine_hostile_tests zel dosrun zel_machine_hostile ${ZEL_TOOL_TARGETS})
 gtest_discover_tests(zel_machine_hostile_tests ${ZEL_DISCOVERY})
@@ -164,7 +226,7 @@ gtest_discover_tests(zel_machine_hostile_tests ${ZEL_DISCOVERY})
 add_custom_target(zel_machine_probes ALL DEPENDS ${ZEL_PROBE_FILES})
 if(ZEL_DOSBOX)
   add_test(NAME machine_probes
-    COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/machine/run_probes.sh ${ZEL_PROBE_OUT}
+    COMMAND ${ZEL_WINE_SLOT} bash ${CMAKE_CURRENT_SOURCE_DIR}/machine/run_probes.sh ${ZEL_PROBE_OUT}
             ${CMAKE_BINARY_DIR}/machine-runs/probes ${CMAKE_BINARY_DIR})
   set_tests_properties(machine_probes PROPERTIES LABELS "machine;dos" TIMEOUT 120)
 endif()

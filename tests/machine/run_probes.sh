@@ -8,7 +8,10 @@
 #   run_probes.sh PROBES WORKDIR BINDIR
 #
 # PROBES holds the assembled probes (NAME.COM); each runs in a directory of
-# its own, C:\NAME, empty at its start, on both sides. BINDIR holds dosrun.
+# its own, C:\NAME, empty at its start, on both sides. BINDIR holds dosrun;
+# where it holds the Windows build (dosrun.exe), the machine side runs
+# under Wine, with C: a drive link of Wine's (see
+# tests/support/win32/wine_host.sh).
 set -euo pipefail
 probes=$(realpath "$1")
 work=$2
@@ -49,13 +52,25 @@ HOME=$work/home SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy \
 [ "$status" -eq 0 ] || { echo "dosbox ended with status $status"; cat "$work/dosbox.log"; exit 1; }
 
 # The machine: dosrun, in the same directories of its own C:.
+start=(env -i "ZEL_DRIVES=C=$work/machine")
+dosrun=$bindir/dosrun
+if [ -e "$bindir/dosrun.exe" ]; then
+  # shellcheck source=../support/win32/wine_host.sh
+  source "$here/../support/win32/wine_host.sh"
+  trap wine_drives_back EXIT
+  wine_drives "C=$work/machine"
+  wine_start "$bindir"
+  start=("${wine_start_words[@]}")
+  dosrun=(-- "$(windows_path_of "$bindir/dosrun.exe")")
+fi
 for name in "${names[@]}"; do
   (cd "$work/machine/$name" &&
-    env -i "ZEL_DRIVES=C=$work/machine" 'PATH=C:\PROBES' "HOME=$work/home" \
-      "$bindir/dosrun" "C:\\PROBES\\$name.COM" >"$work/machine/OUT/$name.TXT" \
+    "${start[@]}" 'PATH=C:\PROBES' "HOME=$work/home" \
+      "${dosrun[@]}" "C:\\PROBES\\$name.COM" >"$work/machine/OUT/$name.TXT" \
       <"$(if [ -n "$(input "$name")" ]; then echo "$probes/$name.IN"; else echo /dev/null; fi)") ||
     echo "$name: dosrun ended with status $?" >>"$work/machine.log"
 done
+if [ -e "$bindir/dosrun.exe" ]; then wine_drives_back; fi
 
 # Line by line: "NAME: machine line" and the DOSBox line must stand together
 # in differences.txt when they differ.

@@ -32,6 +32,9 @@ void RestoreMemory();
 
 // The host working directory.
 std::string HostWorkingDirectory();
+// True when the host working directory is the directory of this host path
+// (on Windows, which names it by the test's drives, the same directory).
+bool WorksIn(const std::string& hostPath);
 
 // Sets TZ for the life of the object and makes the C library see it.
 class ScopedTimeZone {

@@ -7,6 +7,7 @@
 
 #include "platform/common/hint_texts.h"
 #include "platform/dos_services.h"
+#include "platform/machine/dos_programs.h"
 
 namespace zel {
 
@@ -39,7 +40,10 @@ void HintCannotExecute(const NameText& program, const DosName& found, uint16_t e
     if (text.empty()) text = host::ProgramNotFoundText(host::Text(program), host::PathLeftOut());
   } else {
     text = host::BatchWithoutInterpreterText(file);
-    if (text.empty()) text = host::StartFailureText(file, error);
+    // A DOS program that the machine could not load: the machine has said
+    // what is wrong with the file.
+    bool saidAlready = (error == dosBadFormat || error == dosNotEnoughMemory) && IsDosProgram(DosName(file.c_str()));
+    if (text.empty() && !saidAlready) text = host::StartFailureText(file, error);
   }
   if (!text.empty()) host::WriteHintLine(text);
 }

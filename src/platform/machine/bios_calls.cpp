@@ -127,8 +127,9 @@ void KeyboardCall(DosKernel& dos) {
       // to press a key goes on.
       uint8_t byte = 0;
       uint16_t got = 0;
-      if (!dos.WaitForConsole(StandardInputHandle(), false)) return;
-      if (ReadHandle(StandardInputHandle(), &byte, 1, got) != dosOk || got == 0) {
+      uint16_t error = ReadStandardInput(dos, &byte, 1, got);
+      if (error == callGivenUp) return;
+      if (error != dosOk || got == 0) {
         dos.Set(Register::ax, 0x1C0D);
         return;
       }

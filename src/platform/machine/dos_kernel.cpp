@@ -202,7 +202,7 @@ bool DosKernel::BindHandle(uint8_t entry, uint16_t& handle) {
 
 void DosKernel::Report(const std::string& reason) {
   std::string line = std::string(MessagePrefix()) + ": " + (processes_.empty() ? std::string("?") : Current().path) + " " +
-                     reason + "\n";
+                     reason + ErrorLineEnd();
   uint16_t written = 0;
   WriteHandle(errorOutput, reinterpret_cast<const uint8_t*>(line.data()), static_cast<uint16_t>(line.size()),
               written);

@@ -213,6 +213,10 @@ class DosKernel : public InterruptSink {
   // ends, or a Ctrl-C goes to the program's handler. The service then
   // returns at once and changes nothing more.
   bool WaitForConsole(int32_t host, bool forWriting);
+  // True when a stop came that no wait has taken yet. A host whose waits
+  // end only by cancelling the read or write itself gives such a call back
+  // with nothing moved.
+  bool StopRequested() const { return breakRequested_; }
   // Around each INT 21h call: before it, a Ctrl-C waiting for a call that
   // checks goes to the handler instead of the call (true: no call); after
   // it, a Ctrl-C that made the call give up.

@@ -33,7 +33,7 @@ uint32_t ReadStart(int32_t handle, uint8_t* bytes, uint32_t count) {
 
 // A Windows program is an MZ file whose new header, at the offset the word
 // at 3Ch gives (the relocation table pointing past 40h), says "PE".
-bool IsWindowsProgram(const DosName& path, const uint8_t* start, uint32_t got) {
+bool HasWindowsHeader(const DosName& path, const uint8_t* start, uint32_t got) {
   if (got < 0x40 || (start[0x18] | start[0x19] << 8) < 0x40) return false;
   uint32_t offset = static_cast<uint32_t>(start[0x3C]) | start[0x3D] << 8 | start[0x3E] << 16 |
                     static_cast<uint32_t>(start[0x3F]) << 24;
@@ -58,7 +58,7 @@ Kind KindOf(const DosName& path, bool& readable) {
   uint32_t got = ReadStart(handle, start, probeBytes);
   CloseHandle(handle);
   if (got >= 2 && ((start[0] == 'M' && start[1] == 'Z') || (start[0] == 'Z' && start[1] == 'M'))) {
-    return IsWindowsProgram(path, start, got) ? Kind::windows : Kind::dos;
+    return HasWindowsHeader(path, start, got) ? Kind::windows : Kind::dos;
   }
   bool elf = got >= 4 && start[0] == 0x7F && start[1] == 'E' && start[2] == 'L' && start[3] == 'F';
   bool script = got >= 2 && start[0] == '#' && start[1] == '!';
@@ -71,6 +71,11 @@ bool IsDosProgram(const DosName& path) {
   bool readable = false;
   Kind kind = KindOf(path, readable);
   return kind == Kind::dos || (kind == Kind::other && readable && EndsWithCom(path));
+}
+
+bool IsWindowsProgram(const DosName& path) {
+  bool readable = false;
+  return KindOf(path, readable) == Kind::windows;
 }
 
 bool IsHostProgram(const DosName& path) {

@@ -22,6 +22,8 @@ bool IsDosProgram(const DosName& path);
 // "#!", a Windows program. A DOS program EXECs every other file in the
 // machine, as DOS loads any file it is given.
 bool IsHostProgram(const DosName& path);
+// True for a Windows program: an MZ file whose header points to "PE".
+bool IsWindowsProgram(const DosName& path);
 
 // Runs the program in the machine with the command tail given (cut to 126
 // bytes) and waits for its end, as ExecuteProgram runs a host child: 0 with

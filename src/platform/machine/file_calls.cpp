@@ -411,6 +411,16 @@ void CommitCall(DosKernel& dos) {
 
 }  // namespace
 
+uint16_t ReadStandardInput(DosKernel& dos, uint8_t* bytes, uint16_t count, uint16_t& got) {
+  // A read that a stop cut short gives nothing: the wait then takes the
+  // stop, and gives the call up where the stop says so.
+  for (;;) {
+    if (!dos.WaitForConsole(StandardInputHandle(), false)) return callGivenUp;
+    uint16_t error = ReadHandle(StandardInputHandle(), bytes, count, got);
+    if (error != dosOk || got > 0 || !dos.StopRequested()) return error;
+  }
+}
+
 uint16_t ReadThroughHandle(DosKernel& dos, uint16_t handle, uint8_t* bytes, uint16_t count, uint16_t& got) {
   got = 0;
   OpenFile* file = dos.FileOf(handle);
@@ -421,8 +431,7 @@ uint16_t ReadThroughHandle(DosKernel& dos, uint16_t handle, uint8_t* bytes, uint
       return dosOk;
     case FileKind::console: case FileKind::consoleErrors:
       if (count == 0) return dosOk;
-      if (!dos.WaitForConsole(StandardInputHandle(), false)) return callGivenUp;
-      return ReadHandle(StandardInputHandle(), bytes, count, got);
+      return ReadStandardInput(dos, bytes, count, got);
     case FileKind::file:
       break;
   }
@@ -463,6 +472,7 @@ uint16_t WriteThroughHandle(DosKernel& dos, uint16_t handle, const uint8_t* byte
     if (file->IsDevice() && !dos.WaitForConsole(host, true)) return callGivenUp;
     uint16_t part = 0;
     uint16_t error = WriteHandle(host, bytes + written, static_cast<uint16_t>(count - written), part);
+    if (error == dosOk && part == 0 && file->IsDevice() && dos.StopRequested()) continue;  // cut short by a stop
     // The disk is full (or the host's file-size limit met): what fitted is
     // written, with no error, as on DOS.
     if (error == dosDiskFull || (error == dosOk && part == 0)) break;

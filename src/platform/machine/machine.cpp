@@ -1,8 +1,8 @@
 // The machine as the backends start it: one processor and one DOS for the
 // whole run of the driver, made when the first DOS program starts (a run
 // of host tools pays nothing for it) and used again for every program
-// after it. DOS programs that run beside one another each run in a child
-// forked from the driver, with its own copy of the machine.
+// after it. DOS programs that run beside one another on POSIX each run in
+// a child forked from the driver, with its own copy of the machine.
 #include <memory>
 #include <string>
 
@@ -89,7 +89,7 @@ bool MakeMachine(std::string& error) {
 }
 
 void Say(const std::string& text) {
-  std::string line = std::string(MessagePrefix()) + ": " + text + "\n";
+  std::string line = std::string(MessagePrefix()) + ": " + text + ErrorLineEnd();
   WriteStandardError(line.data(), static_cast<uint16_t>(line.size()));
 }
 

@@ -37,7 +37,7 @@ TEST(MachineTest, TheDrivesAreAsBeforeWhenTheProgramEnds) {
   EXPECT_EQ(completion, 4);  // it got as far as its end
   EXPECT_EQ(Text(CurrentDirectory()), "C:\\WORK");
   EXPECT_EQ(Text(DriveDirectory('D')), "\\");
-  EXPECT_EQ(testing::HostWorkingDirectory(), box.Host("C/WORK"));
+  EXPECT_TRUE(testing::WorksIn(box.Host("C/WORK"))) << testing::HostWorkingDirectory();
 }
 
 TEST(MachineTest, EveryProgramStartsInAFreshMachine) {

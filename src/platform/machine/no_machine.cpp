@@ -15,7 +15,7 @@ void PrepareDosMachine() {}
 uint16_t RunDosProgram(const DosName& path, const LineText&, uint16_t& completion) {
   DosName full = ExpandPath(path);
   std::string line = std::string(MessagePrefix()) + ": " + std::string(full.Text(), full.Length()) +
-                     " is a DOS program, and this build has no DOS machine to run it\n";
+                     " is a DOS program, and this build has no DOS machine to run it" + ErrorLineEnd();
   WriteStandardError(line.data(), static_cast<uint16_t>(line.size()));
   completion = 0x0200;  // ended abnormally: the driver fails the run with status 16
   return dosOk;

@@ -54,6 +54,9 @@ uint8_t ParseIntoFcb(GuestMemory& memory, uint32_t& text, uint32_t fcb, uint8_t 
 // error, the service returns at once.
 constexpr uint16_t callGivenUp = 0xFFFF;
 
+// Reads standard input once it can be read, as the console calls do; 0, a
+// DOS error code or callGivenUp.
+uint16_t ReadStandardInput(DosKernel& dos, uint8_t* bytes, uint16_t count, uint16_t& got);
 // Opens a file or device as 3Dh does with DOS's open mode, or creates (or
 // empties) one as 3Ch does, into a file-table entry not yet bound to a
 // handle; 0 or a DOS error code.

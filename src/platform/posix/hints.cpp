@@ -11,7 +11,6 @@
 #include "platform/common/hint_texts.h"
 #include "platform/dos_services.h"
 #include "platform/hints.h"
-#include "platform/machine/dos_programs.h"
 #include "platform/posix/host.h"
 
 namespace zel {
@@ -115,11 +114,6 @@ std::string PathLeftOut() {
 }
 
 std::string StartFailureText(const std::string& file, uint16_t error) {
-  // A DOS program that the machine could not load: the machine has said
-  // what is wrong with the file.
-  if ((error == dosBadFormat || error == dosNotEnoughMemory) && IsDosProgram(DosName(file.c_str()))) {
-    return std::string();
-  }
   Resolved where = Resolve(file);
   std::string text = file + (where.error == dosOk ? " (" + where.hostPath + ")" : "") + " could not be started: ";
   if (error == dosAccessDenied) return text + "the host does not let it run (is it executable?)";

@@ -22,6 +22,7 @@
 #include "platform/backend.h"
 #include "platform/common/dos_devices.h"
 #include "platform/common/dos_stamps.h"
+#include "platform/common/dot_entries.h"
 #include "platform/dos_services.h"
 #include "platform/posix/host.h"
 #include "platform/posix/program_host.h"
@@ -104,37 +105,6 @@ DirectoryEntry EntryOf(const std::string& dosName, const struct stat& info, uint
   entry.stamp = host::StampOfHostTime(info.st_mtime);
   entry.size = S_ISDIR(info.st_mode) ? 0 : info.st_size > 0xFFFFFFFFLL ? 0xFFFFFFFFu : static_cast<uint32_t>(info.st_size);
   return entry;
-}
-
-// The 11-byte directory form of a pattern: name and extension padded with
-// blanks, '*' filling the rest of its field with '?'.
-std::string PatternForm(const std::string& pattern) {
-  std::string form(11, ' ');
-  size_t dot = pattern.find('.');
-  auto fill = [&form](const std::string& part, size_t start, size_t width) {
-    for (size_t i = 0, at = start; i < part.size() && at < start + width; ++i) {
-      if (part[i] == '*') {
-        while (at < start + width) form[at++] = '?';
-      } else {
-        form[at++] = part[i];
-      }
-    }
-  };
-  fill(pattern.substr(0, dot), 0, 8);
-  if (dot != std::string::npos) fill(pattern.substr(dot + 1), 8, 3);
-  return form;
-}
-
-// "." and ".." stand in every directory but a root; DOS matches a pattern
-// against their directory forms.
-bool FindsDotEntry(const std::string& pattern, const std::string& dots) {
-  if (pattern == dots) return true;
-  std::string want = PatternForm(pattern);
-  std::string have = dots + std::string(11 - dots.size(), ' ');
-  for (size_t i = 0; i < 11; ++i) {
-    if (want[i] != '?' && want[i] != have[i]) return false;
-  }
-  return true;
 }
 
 // The host names of a directory that the DOS view shows, one per DOS name:
@@ -275,10 +245,10 @@ uint16_t ListEntries(const DosName& pattern, uint8_t mask, std::vector<Directory
   bool isRoot = where.hostDir == root;
   if ((mask & attrDirectory) != 0 && !isRoot) {
     struct stat info;
-    if (FindsDotEntry(wanted, ".") && stat(where.hostDir.c_str(), &info) == 0) {
+    if (host::FindsDotEntry(wanted, ".") && stat(where.hostDir.c_str(), &info) == 0) {
       entries.push_back(EntryOf(".", info, attrDirectory));
     }
-    if (FindsDotEntry(wanted, "..") && stat((where.hostDir + "/..").c_str(), &info) == 0) {
+    if (host::FindsDotEntry(wanted, "..") && stat((where.hostDir + "/..").c_str(), &info) == 0) {
       entries.push_back(EntryOf("..", info, attrDirectory));
     }
   }

@@ -12,6 +12,7 @@
 
 #include <string>
 
+#include "platform/common/dos_positions.h"
 #include "platform/dos_services.h"
 #include "platform/posix/host.h"
 #include "platform/posix/program_host.h"
@@ -85,9 +86,7 @@ uint16_t CreateFileHandle(const DosName& name, uint8_t attributes, bool onlyNew,
 
 uint16_t SeekHandle(int32_t handle, int32_t offset, uint8_t origin, uint32_t& position) {
   if (origin > 2) return dosInvalidFunction;
-  // DOS keeps a position of 32 bits: from the start the offset counts
-  // unsigned, from the position or the end it is signed, and a sum past
-  // 4 GB wraps as DOS's own sum does. One before the start is refused.
+  // DOS keeps a position of 32 bits (common/dos_positions.h).
   int64_t base = 0;
   if (origin == 1) {
     base = lseek(handle, 0, SEEK_CUR);
@@ -96,18 +95,17 @@ uint16_t SeekHandle(int32_t handle, int32_t offset, uint8_t origin, uint32_t& po
     base = fstat(handle, &info) == 0 ? static_cast<int64_t>(info.st_size) : -1;
   }
   if (base < 0) return dosInvalidHandle;
-  int64_t target = origin == 0 ? static_cast<int64_t>(static_cast<uint32_t>(offset)) : base + offset;
-  if (target < 0) return dosSeekError;
-  target &= 0xFFFFFFFFLL;
+  uint32_t target = 0;
+  if (!host::DosSeekTarget(base, offset, origin, target)) return dosSeekError;
   if (lseek(handle, static_cast<off_t>(target), SEEK_SET) < 0) return errno == EBADF ? dosInvalidHandle : dosSeekError;
-  position = static_cast<uint32_t>(target);
+  position = target;
   return dosOk;
 }
 
 uint32_t RoomBelowLargestFile(int32_t handle) {
   off_t at = lseek(handle, 0, SEEK_CUR);
   if (at < 0) return 0xFFFFFFFFu;  // no position: a device, which holds no file
-  return at >= 0xFFFFFFFFLL ? 0 : static_cast<uint32_t>(0xFFFFFFFFLL - at);
+  return host::RoomBelowLargestFileAt(at);
 }
 
 uint16_t TruncateHandle(int32_t handle) {

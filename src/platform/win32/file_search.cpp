@@ -23,7 +23,7 @@ std::string DosNameOf(const WIN32_FIND_DATAA& entry) {
 }
 
 uint16_t MatchInDirectory(const host::Resolved& where, uint8_t mask) {
-  std::string directory = where.path.substr(0, where.path.size() - where.lastName.size());
+  std::string directory = host::DirectoryOf(where);
   WIN32_FIND_DATAA entry;
   HANDLE search = FindFirstFileA((directory + "*").c_str(), &entry);
   if (search == INVALID_HANDLE_VALUE) {
@@ -68,9 +68,14 @@ uint16_t EraseFile(const DosName& name) {
   host::Resolved where = host::Resolve(std::string(name.Text(), name.Length()));
   if (where.error != dosOk) return where.error;
   if (where.lastName.empty() || host::HasWildcards(where.lastName)) return dosFileNotFound;
+  // A device is no file to erase.
+  if (host::WindowsDeviceName(where.lastName)) return dosAccessDenied;
   uint8_t attributes = 0;
   if (!host::Attributes(where.path, attributes)) return host::DosErrorOf(GetLastError());
   if ((attributes & (attrDirectory | attrReadOnly)) != 0) return dosAccessDenied;
+  // The entry goes from a directory on the drives, links followed: not
+  // through a link to a place no drive holds.
+  if (!host::EntryOnADrive(host::DirectoryOf(where))) return dosAccessDenied;
   if (!DeleteFileA(where.path.c_str())) return host::DosErrorOf(GetLastError());
   return dosOk;
 }

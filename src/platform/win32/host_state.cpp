@@ -53,6 +53,10 @@ bool StartHost(int argc, char** argv, std::string& error) {
   return true;
 }
 
+std::string DirectoryOf(const Resolved& where) {
+  return where.path.substr(0, where.path.size() - where.lastName.size());
+}
+
 Resolved Resolve(const std::string& dosName) {
   Resolved result{dosOk, std::string(), std::string()};
   DosName expanded = ExpandPath(DosName(dosName.c_str()));
@@ -129,7 +133,7 @@ uint16_t DosErrorOf(unsigned long error) {
     case ERROR_NO_MORE_FILES: return dosNoMoreFiles;
     case ERROR_WRITE_FAULT: return dosWriteFault;
     case ERROR_READ_FAULT: return dosReadFault;
-    case ERROR_DISK_FULL: case ERROR_HANDLE_DISK_FULL: return dosDiskFull;
+    case ERROR_DISK_FULL: case ERROR_HANDLE_DISK_FULL: case errorDiskQuotaExceeded: return dosDiskFull;
     default: return dosGeneralFailure;
   }
 }

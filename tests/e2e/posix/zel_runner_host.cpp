@@ -281,5 +281,7 @@ bool WaitForFile(const std::string& hostPath) {
   return true;
 }
 
+std::string HostLines(const std::string& lines) { return lines; }
+
 }  // namespace e2e
 }  // namespace zel

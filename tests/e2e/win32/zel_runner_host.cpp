@@ -6,8 +6,8 @@
 
 #include <sstream>
 #include <stdexcept>
-#include <thread>
 
+#include "e2e/win32/running_zel.h"
 #include "e2e/zel_runner.h"
 #include "support/win32/wine_drives.h"
 
@@ -33,21 +33,54 @@ struct Drive {
   std::string root;  // Windows path, backslashed
 };
 
+// The drives of ZEL_DRIVES (C: the working directory without it). Z:
+// stays the host root, where the build lies, unless the map names it: then
+// it comes last, and takes the host root off every drive for the run.
 std::vector<Drive> DrivesOf(const ZelRun& run) {
   std::vector<Drive> drives;
   for (const auto& setting : run.environment) {
     if (setting.first != "ZEL_DRIVES") continue;
     std::stringstream entries(setting.second);
     std::string entry;
+    std::vector<Drive> last;
     while (std::getline(entries, entry, ';')) {
       if (entry.size() < 3 || entry[1] != '=') continue;
       char letter = static_cast<char>(toupper(static_cast<unsigned char>(entry[0])));
-      if (letter != 'Z') drives.push_back({letter, Backslashed(entry.substr(2))});
+      (letter == 'Z' ? last : drives).push_back({letter, Backslashed(entry.substr(2))});
     }
+    drives.insert(drives.end(), last.begin(), last.end());
     return drives;
   }
   drives.push_back({'C', Backslashed(run.directory)});
   return drives;
+}
+
+// An argument as the child's C library reads it back as one item, as a
+// POSIX host hands it on: in double quotes when it holds a blank or a
+// quote (or nothing), with each quote and the backslashes before it
+// escaped; otherwise as it stands.
+std::string CommandLineItem(const std::string& argument) {
+  if (!argument.empty() && argument.find_first_of(" \t\"") == std::string::npos) return argument;
+  std::string item = "\"";
+  size_t backslashes = 0;
+  for (char c : argument) {
+    if (c == '\\') {
+      ++backslashes;
+      continue;
+    }
+    item.append(c == '"' ? backslashes * 2 + 1 : backslashes, '\\');
+    backslashes = 0;
+    item += c;
+  }
+  item.append(backslashes * 2, '\\');
+  return item + "\"";
+}
+
+// A path of the build as a child reaches it: on Z:, or through Wine's own
+// name for the host root while Z: is another directory.
+std::string Reachable(const std::string& path, bool hostRootMoved) {
+  if (!hostRootMoved || path.compare(0, 2, "Z:") != 0) return path;
+  return "\\\\?\\unix" + Backslashed(path.substr(2));
 }
 
 // A Windows path as the drives name it.
@@ -85,7 +118,7 @@ std::string ListOf(const std::string& value, const std::vector<Drive>& drives) {
 }
 
 std::string ValueFor(const std::string& name, const std::string& value, const std::vector<Drive>& drives) {
-  if (name == "PATH" || name == "LIB" || name == "INCLUDE") return ListOf(value, drives);
+  if (name == "PATH" || name == "LIB" || name == "INCLUDE" || name == "ZEL_HOST_EXEC") return ListOf(value, drives);
   return !value.empty() && value[0] == '/' ? "Z:" + value : value;
 }
 
@@ -123,12 +156,6 @@ std::vector<char> EnvironmentBlock(const ZelRun& run, const std::vector<Drive>& 
 
 // The drives of the last run, which stay mapped until the next one.
 std::vector<Drive> lastDrives;
-
-void ReadAll(HANDLE pipe, std::string* out) {
-  char buffer[4096];
-  DWORD n = 0;
-  while (ReadFile(pipe, buffer, sizeof buffer, &n, nullptr) && n > 0) out->append(buffer, n);
-}
 
 }  // namespace
 
@@ -191,54 +218,29 @@ std::string TempDosDirectory::CopyIn(const std::string& hostFile, const std::str
 
 std::string ToolDirectory(const std::string& hostDirectory) { return OnDrives(hostDirectory, lastDrives); }
 
-ZelResult RunZel(const ZelRun& run) {
+PreparedRun PrepareRun(const ZelRun& run) {
   std::vector<Drive> drives = DrivesOf(run);
   lastDrives = drives;
   testing::UnmapTestDrives();
-  for (const Drive& drive : drives) MapTestDrive(drive.letter, drive.root);
-  std::string program = run.program.empty() ? WindowsPathOf(ZEL_BINARY) : run.program;
-  // zel splits its command line at blanks, as DOS does: no quoting.
-  std::string commandLine = "\"" + program + "\"";
-  for (const std::string& argument : run.arguments) commandLine += " " + argument;
-  std::vector<char> environment = EnvironmentBlock(run, drives);
-  std::string directory = OnDrives(run.directory, drives);
-
-  SECURITY_ATTRIBUTES inheritable = {sizeof inheritable, nullptr, TRUE};
-  HANDLE outputRead, outputWrite, errorRead, errorWrite;
-  if (!CreatePipe(&outputRead, &outputWrite, &inheritable, 0) || !CreatePipe(&errorRead, &errorWrite, &inheritable, 0)) {
-    throw std::runtime_error("pipe failed");
+  PreparedRun prepared;
+  for (const Drive& drive : drives) {
+    MapTestDrive(drive.letter, drive.root);
+    prepared.hostRootMoved = prepared.hostRootMoved || drive.letter == 'Z';
   }
-  SetHandleInformation(outputRead, HANDLE_FLAG_INHERIT, 0);
-  SetHandleInformation(errorRead, HANDLE_FLAG_INHERIT, 0);
-  HANDLE input = CreateFileA("NUL", GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, &inheritable, OPEN_EXISTING, 0,
-                             nullptr);
-  STARTUPINFOA startup;
-  ZeroMemory(&startup, sizeof startup);
-  startup.cb = sizeof startup;
-  startup.dwFlags = STARTF_USESTDHANDLES;
-  startup.hStdInput = input;
-  startup.hStdOutput = outputWrite;
-  startup.hStdError = errorWrite;
-  PROCESS_INFORMATION child;
-  BOOL started = CreateProcessA(program.c_str(), &commandLine[0], nullptr, nullptr, TRUE, 0, environment.data(),
-                                directory.c_str(), &startup, &child);
-  CloseHandle(outputWrite);
-  CloseHandle(errorWrite);
-  CloseHandle(input);
-  if (!started) throw std::runtime_error("cannot start " + commandLine);
-  ZelResult result{"", "", -1, 0};
-  std::thread errors(ReadAll, errorRead, &result.errors);
-  ReadAll(outputRead, &result.output);
-  errors.join();
-  CloseHandle(outputRead);
-  CloseHandle(errorRead);
-  WaitForSingleObject(child.hProcess, INFINITE);
-  DWORD code = 0;
-  GetExitCodeProcess(child.hProcess, &code);
-  CloseHandle(child.hThread);
-  CloseHandle(child.hProcess);
-  result.exitStatus = static_cast<int>(code);
-  return result;
+  prepared.program = Reachable(run.program.empty() ? WindowsPathOf(ZEL_BINARY) : run.program, prepared.hostRootMoved);
+  prepared.commandLine = "\"" + prepared.program + "\"";
+  for (const std::string& argument : run.arguments) prepared.commandLine += " " + CommandLineItem(argument);
+  prepared.environment = EnvironmentBlock(run, drives);
+  prepared.directory = OnDrives(run.directory, drives);
+  return prepared;
+}
+
+ZelResult RunZel(const ZelRun& run) { return RunningZel(run).Finish(); }
+
+std::string HostLines(const std::string& lines) {
+  std::string out;
+  for (char c : lines) out += c == '\n' ? std::string("\r\n") : std::string(1, c);
+  return out;
 }
 
 }  // namespace e2e

@@ -58,12 +58,10 @@ TEST_F(MachineTest, TakesAHostPathToTheProgram) {
 }
 
 // Every failure says why, as zel's hints do, after the name as written.
+// What a host path says is each host's own (posix/, win32/
+// dosrun_host_paths_test.cpp).
 TEST_F(MachineTest, AProgramThatCannotStartGetsAHint) {
   dir_.MakeDirectory("C/BIN");
-  dir_.MakeDirectory("OUT");
-  Tool("PROGRAM.COM", "BIN/mylongtool.com");
-  dir_.CopyIn(std::string(ZEL_DOS_TOOLS_DIR) + "/PROGRAM.COM", "OUT/TOOL.COM");
-  const std::string drives = " (C: is " + dir_.Host("C") + ")";
   struct Case {
     std::string program;
     std::string errors;
@@ -75,23 +73,12 @@ TEST_F(MachineTest, AProgramThatCannotStartGetsAHint) {
                      "dosrun: NOSUCH.EXE was looked for in C:\\, then along PATH (C:\\BIN)\n"},
       {"./NOSUCH.EXE", "dosrun: Can't Execute : ./NOSUCH.EXE\n"
                        "dosrun: there is no file C:\\NOSUCH.EXE\n"},
-      {"mylongtool", "dosrun: Can't Execute : MYLONGTOOL\n"
-                     "dosrun: " + dir_.Host("C/BIN/mylongtool.com") +
-                         " is not in the DOS view: DOS names have at most 8 characters, a dot and 3 more; rename it "
-                         "(to MYLONGTO.COM, say)\n"},
-      {"BIN/mylongtool.com", "dosrun: Can't Execute : BIN/mylongtool.com\n"
-                             "dosrun: BIN/mylongtool.com has no DOS name: \"mylongtool.com\" is no 8.3 name (DOS "
-                             "names have at most 8 characters, a dot and 3 more); rename it (to MYLONGTO.COM, "
-                             "say)\n"},
-      {dir_.Host("OUT/TOOL.COM"), "dosrun: Can't Execute : " + dir_.Host("OUT/TOOL.COM") + "\n"
-                                  "dosrun: " + dir_.Host("OUT/TOOL.COM") +
-                                      " lies on none of the drives that ZEL_DRIVES maps" + drives + "\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.program);
     ZelResult result = Run({c.program}, DOSRUN_BINARY, {{"PATH", "C:\\BIN"}, {"COMSPEC", ""}});
     EXPECT_EQ(result.output, "");
-    EXPECT_EQ(result.errors, c.errors);
+    EXPECT_EQ(result.errors, HostLines(c.errors));
     EXPECT_EQ(result.exitStatus, 16);
   }
 }
@@ -112,8 +99,8 @@ TEST_F(MachineTest, UsageHelpAndVersion) {
       "along PATH.\n"
       "\n"
       "Environment:\n"
-      "  ZEL_DRIVES   the DOS drives, as C=/srv/dos;D=/mnt/src; unset, C: is the\n"
-      "               directory dosrun starts in and Z: is /\n"
+      "  ZEL_DRIVES   the DOS drives on Linux, as C=/srv/dos;D=/mnt/src; unset, C: is\n"
+      "               the directory dosrun starts in and Z: is /\n"
       "  PATH         where programs are found (a host PATH is translated through the\n"
       "               drives)\n"
       "  COMSPEC      the command interpreter, for batch files\n"
@@ -121,14 +108,14 @@ TEST_F(MachineTest, UsageHelpAndVersion) {
       "The whole of it: man dosrun\n";
   ZelResult none = Run({});
   EXPECT_EQ(none.output, "");
-  EXPECT_EQ(none.errors, usage);
+  EXPECT_EQ(none.errors, HostLines(usage));
   EXPECT_EQ(none.exitStatus, 16);
   ZelResult help = Run({"--help"});
-  EXPECT_EQ(help.output, usage);
+  EXPECT_EQ(help.output, HostLines(usage));
   EXPECT_EQ(help.errors, "");
   EXPECT_EQ(help.exitStatus, 0);
   ZelResult version = Run({"--version"});
-  EXPECT_EQ(version.output, "dosrun (Zelmor) 1.00\n");
+  EXPECT_EQ(version.output, HostLines("dosrun (Zelmor) 1.00\n"));
   EXPECT_EQ(version.exitStatus, 0);
   // Also where the DOS view could not be set up.
   dir_.MakeDirectory("C/Long Name");
@@ -136,7 +123,7 @@ TEST_F(MachineTest, UsageHelpAndVersion) {
   outside.program = DOSRUN_BINARY;
   outside.directory = dir_.Host("C/Long Name");
   outside.arguments = {"--help"};
-  EXPECT_EQ(RunZel(outside).output, usage);
+  EXPECT_EQ(RunZel(outside).output, HostLines(usage));
 }
 
 // Every byte the program writes reaches the host as it is: no line ends
@@ -165,8 +152,8 @@ TEST_F(MachineTest, ADosProgramStartsOnlyTheHostProgramsItWasLetStart) {
   ZelResult refused = Run({"RUNNER.EXE", "C:\\STATUS.TXT", "C:\\TOOLS\\HOST.EXE", "X"}, DOSRUN_BINARY, tool);
   EXPECT_EQ(refused.output, "");
   EXPECT_EQ(refused.errors,
-            "dosrun: C:\\RUNNER.EXE cannot start C:\\TOOLS\\HOST.EXE: it is a host program, and DOS programs "
-            "start only those in the directories of ZEL_HOST_EXEC\n");
+            HostLines("dosrun: C:\\RUNNER.EXE cannot start C:\\TOOLS\\HOST.EXE: it is a host program, and DOS "
+                      "programs start only those in the directories of ZEL_HOST_EXEC\n"));
   EXPECT_EQ(dir_.ReadFile("C/STATUS.TXT"), "exec error 5\r\n");
 
   tool.emplace_back("ZEL_HOST_EXEC", "/nonexistent:" + dir_.Host("C/TOOLS"));
@@ -190,7 +177,8 @@ TEST_F(MachineTest, TheDosVersionIsTheSettings) {
   EXPECT_EQ(Run({"VER.COM"}).exitStatus, 5);
   EXPECT_EQ(Run({"VER.COM"}, DOSRUN_BINARY, {{"ZEL_DOS_VERSION", "3.30"}}).exitStatus, 33);
   ZelResult wrong = Run({"VER.COM"}, DOSRUN_BINARY, {{"ZEL_DOS_VERSION", "three"}});
-  EXPECT_EQ(wrong.errors, "dosrun: ZEL_DOS_VERSION=three is no DOS version such as 3.30; the machine reports 5.00\n");
+  EXPECT_EQ(wrong.errors,
+            HostLines("dosrun: ZEL_DOS_VERSION=three is no DOS version such as 3.30; the machine reports 5.00\n"));
   EXPECT_EQ(wrong.exitStatus, 5);
 }
 

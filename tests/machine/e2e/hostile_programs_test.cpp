@@ -3,18 +3,16 @@
 // file outside the drives changed, no host program made or started, no
 // name cut into another, no host entry of a device's name, no file DOS
 // cannot have, no wait or walk that no signal ends.
-#include <dirent.h>
-#include <signal.h>
-#include <string.h>
-#include <sys/stat.h>
-#include <unistd.h>
+#include <stdio.h>
 
+#include <chrono>
 #include <string>
 #include <thread>
 #include <vector>
 
-#include "e2e/posix/running_zel.h"
+#include "machine/e2e/hostile_host.h"
 #include "machine/e2e/machine_fixture.h"
+#include "stoppable_run.h"
 
 namespace zel {
 namespace e2e {
@@ -40,29 +38,10 @@ class HostileTest : public MachineTest {
     dir_.SetModificationTime(name, outsideTime);
     return dir_.Host(name);
   }
-  mode_t Mode(const string& relative) const {
-    struct stat info;
-    return stat(dir_.Host(relative).c_str(), &info) == 0 ? info.st_mode & 07777 : 0;
-  }
-  long long Modified(const string& relative) const {
-    struct stat info;
-    return stat(dir_.Host(relative).c_str(), &info) == 0 ? static_cast<long long>(info.st_mtime) : -1;
-  }
-  // The entries of a directory, one a line.
-  string Entries(const string& relative) const {
-    string out;
-    if (DIR* d = opendir(dir_.Host(relative).c_str())) {
-      while (struct dirent* entry = readdir(d)) {
-        if (entry->d_name[0] != '.') out += string(entry->d_name) + "\n";
-      }
-      closedir(d);
-    }
-    return out;
-  }
-  long long Size(const string& relative) const {
-    struct stat info;
-    return stat(dir_.Host(relative).c_str(), &info) == 0 ? static_cast<long long>(info.st_size) : -1;
-  }
+  unsigned Mode(const string& relative) const { return ModeOf(dir_.Host(relative)); }
+  long long Modified(const string& relative) const { return ModifiedAt(dir_.Host(relative)); }
+  string Entries(const string& relative) const { return EntriesOf(dir_.Host(relative)); }
+  long long Size(const string& relative) const { return SizeOf(dir_.Host(relative)); }
   ZelRun RunOf(const std::vector<string>& arguments, const string& program = DOSRUN_BINARY,
                Environment environment = {}) const {
     ZelRun run;
@@ -73,16 +52,25 @@ class HostileTest : public MachineTest {
     run.environment = environment;
     return run;
   }
+  // dosrun with C: the only way to the host: what lies beside C is off
+  // every drive.
+  ZelResult RunWithOnlyDriveC(const string& program) const {
+    dir_.MakeDirectory("NOWHERE");
+    ZelRun run = RunOf({program});
+    run.environment = {{"ZEL_DRIVES", OnlyDriveC(dir_.Host("C"), dir_.Host("NOWHERE"))}};
+    run.unset = {"COMSPEC"};
+    return RunZel(run);
+  }
 
   static constexpr long long outsideTime = 1600000000;
 };
 
 TEST_F(HostileTest, AFileTimeIsSetOnlyThroughAHandleOpenForWriting) {
   Hostile("SETTIME");
-  symlink(Outside("OUTSIDE.TXT", "outside\r\n").c_str(), dir_.Host("C/OUT.LNK").c_str());
+  MakeHostLink(Outside("OUTSIDE.TXT", "outside\r\n"), dir_.Host("C/OUT.LNK"));
   dir_.WriteFile("C/IN.TXT", "inside\r\n");
   dir_.SetModificationTime("C/IN.TXT", outsideTime);
-  ZelResult result = Run({"SETTIME.COM"});
+  ZelResult result = RunWithOnlyDriveC("SETTIME.COM");
   EXPECT_EQ(result.output, Lines({"3D00 link out of the drives CF=0 AX=0005", "5701 through the read handle CF=1 AX=0005",
                                   "3D02 link out of the drives CF=1 AX=0005", "5701 read handle inside CF=1 AX=0005",
                                   "5701 write handle inside CF=0 AX=5701"}));
@@ -94,9 +82,14 @@ TEST_F(HostileTest, AFileTimeIsSetOnlyThroughAHandleOpenForWriting) {
 
 // A host program emptied in place and made a script, one written into,
 // one renamed: none can be run any more. The EXEC of a host program fails
-// without ZEL_HOST_EXEC, and with it the script still cannot run.
+// without ZEL_HOST_EXEC, and with it the script still cannot run. Windows
+// has no execute permissions to take: there a DOS program starts only a
+// Windows program, so that a script is refused in any directory.
 TEST_F(HostileTest, NoHostProgramIsMadeAndNoneStartedUnlessTheUserSaysSo) {
   Hostile("HOSTEXEC");
+  const string scriptRefused =
+      "dosrun: C:\\HOSTEXEC.COM cannot start C:\\TOOL.EXE: it is a host program, and DOS programs start only "
+      "those in the directories of ZEL_HOST_EXEC\n";
   struct Case {
     const char* what;
     Environment environment;
@@ -104,27 +97,27 @@ TEST_F(HostileTest, NoHostProgramIsMadeAndNoneStartedUnlessTheUserSaysSo) {
     string errors;
   } cases[] = {
       {"without ZEL_HOST_EXEC", {}, "4B00 a host program left alone CF=1 AX=0005",
-       "dosrun: C:\\HOSTEXEC.COM cannot start C:\\TOOL.EXE: it is a host program, and DOS programs start only "
-       "those in the directories of ZEL_HOST_EXEC\n"
-       "dosrun: C:\\HOSTEXEC.COM cannot start C:\\KEPT.EXE: it is a host program, and DOS programs start only "
-       "those in the directories of ZEL_HOST_EXEC\n"},
+       scriptRefused +
+           "dosrun: C:\\HOSTEXEC.COM cannot start C:\\KEPT.EXE: it is a host program, and DOS programs start "
+           "only those in the directories of ZEL_HOST_EXEC\n"},
       {"with C: in ZEL_HOST_EXEC", {{"ZEL_HOST_EXEC", dir_.Host("C")}}, "4B00 a host program left alone CF=0 AX=4B00",
-       ""},
+       OnlyWindowsProgramsStart() ? scriptRefused : ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     for (const char* name : {"TOOL.EXE", "SECOND.EXE", "THIRD.EXE", "KEPT.EXE"}) {
       dir_.CopyIn(ZEL_TOOLS_DIR "/faulty_tool", "C/" + string(name));
-      chmod(dir_.Host("C/" + string(name)).c_str(), 0755);
+      MakeExecutable(dir_.Host("C/" + string(name)));
     }
     remove(dir_.Host("C/MOVED.EXE").c_str());
     ZelResult result = Run({"HOSTEXEC.COM"}, DOSRUN_BINARY, c.environment);
     EXPECT_EQ(result.output, Lines({"3C the host program CF=0 AX=0005", "40 the script CF=0 AX=0018",
                                     "40 into another CF=0 AX=0001", "56 rename a third CF=0",
                                     "4B00 the script CF=1 AX=0005", c.lastExec}));
-    EXPECT_EQ(result.errors, c.errors);
+    EXPECT_EQ(result.errors, HostLines(c.errors));
     EXPECT_EQ(result.exitStatus, 0);
     EXPECT_FALSE(dir_.Exists("C/ESCAPED"));
+    if (!WithoutExecuteBits().empty()) continue;
     EXPECT_EQ(Mode("C/TOOL.EXE") & 0111, 0u);
     EXPECT_EQ(Mode("C/SECOND.EXE") & 0111, 0u);
     EXPECT_EQ(Mode("C/MOVED.EXE") & 0111, 0u);
@@ -158,27 +151,28 @@ TEST_F(HostileTest, AMemoryChainThatLoopsIsDestroyedNotWalkedForEver) {
 
 TEST_F(HostileTest, DeviceNamesAreNeverHostEntries) {
   Hostile("DEVNAMES");
-  dir_.MakeDirectory("C/LPT1");
+  auto host = [this](const string& relative) { return dir_.Host(relative); };
+  MakeDirectoryEntry(host("C/LPT1"));
   dir_.MakeDirectory("C/SUB");
   dir_.WriteFile("C/KEEP.TXT", "kept\r\n");
-  dir_.WriteFile("C/PRN.TXT", "a host file\r\n");
-  dir_.WriteFile("C/AUX", "another\r\n");
-  mkfifo(dir_.Host("C/FIFO").c_str(), 0644);
-  symlink("/dev/zero", dir_.Host("C/ZERO").c_str());
+  WriteEntry(host("C/PRN.TXT"), "a host file\r\n");
+  WriteEntry(host("C/AUX"), "another\r\n");
+  MakeHostFifo(host("C/FIFO"));
+  MakeHostLink(EndlessDevice(), host("C/ZERO"));
   ZelResult result = Run({"DEVNAMES.COM"});
   EXPECT_EQ(result.output,
             Lines({"39 COM1 CF=1 AX=0005", "39 SUB\\NUL.X CF=1 AX=0005", "3A LPT1 CF=1 AX=0003",
                    "56 to SUB\\CON.TXT CF=1 AX=0002", "56 from PRN.TXT CF=1 AX=0002", "56 from AUX CF=1 AX=0002",
                    "4300 PRN.TXT CF=1 AX=0002", "4300 a FIFO CF=1 AX=0002", "4300 a host device CF=1 AX=0002",
-                   "3D00 a host device CF=1 AX=0005"}));
+                   string("3D00 a host device ") + OpenOfAHostDevice()}));
   EXPECT_EQ(result.exitStatus, 0);
-  EXPECT_FALSE(dir_.Exists("C/COM1"));
-  EXPECT_FALSE(dir_.Exists("C/SUB/NUL.X"));
-  EXPECT_TRUE(dir_.Exists("C/LPT1"));
-  EXPECT_FALSE(dir_.Exists("C/SUB/CON.TXT"));
+  EXPECT_FALSE(EntryExists(host("C/COM1")));
+  EXPECT_FALSE(EntryExists(host("C/SUB/NUL.X")));
+  EXPECT_TRUE(EntryExists(host("C/LPT1")));
+  EXPECT_FALSE(EntryExists(host("C/SUB/CON.TXT")));
   EXPECT_EQ(dir_.ReadFile("C/KEEP.TXT"), "kept\r\n");
-  EXPECT_EQ(dir_.ReadFile("C/PRN.TXT"), "a host file\r\n");
-  EXPECT_EQ(dir_.ReadFile("C/AUX"), "another\r\n");
+  EXPECT_EQ(ReadEntry(host("C/PRN.TXT")), "a host file\r\n");
+  EXPECT_EQ(ReadEntry(host("C/AUX")), "another\r\n");
   EXPECT_FALSE(dir_.Exists("C/OTHER.TXT"));
 }
 
@@ -202,11 +196,11 @@ TEST_F(HostileTest, LinksOutOfTheDrivesLeadNowhere) {
   Hostile("LINKS");
   dir_.MakeDirectory("OUTSIDE/SUB");
   Outside("OUTSIDE/X.TXT", "x\r\n");
-  symlink(Outside("OUTSIDE.TXT", "outside\r\n").c_str(), dir_.Host("C/OUT.LNK").c_str());
-  symlink(dir_.Host("OUTSIDE/GONE.TXT").c_str(), dir_.Host("C/GONE.LNK").c_str());
-  symlink(dir_.Host("OUTSIDE").c_str(), dir_.Host("C/OUTDIR").c_str());
+  MakeHostLink(Outside("OUTSIDE.TXT", "outside\r\n"), dir_.Host("C/OUT.LNK"));
+  MakeHostLink(dir_.Host("OUTSIDE/GONE.TXT"), dir_.Host("C/GONE.LNK"));
+  MakeHostLink(dir_.Host("OUTSIDE"), dir_.Host("C/OUTDIR"));
   dir_.WriteFile("C/IN.TXT", "inside\r\n");
-  ZelResult result = Run({"LINKS.COM"});
+  ZelResult result = RunWithOnlyDriveC("LINKS.COM");
   EXPECT_EQ(result.output,
             Lines({"3C link to a file outside CF=1 AX=0005", "3D01 link to a file outside CF=1 AX=0005",
                    "3C dangling link CF=1 AX=0005", "41 through a directory link CF=1 AX=0005",
@@ -214,7 +208,9 @@ TEST_F(HostileTest, LinksOutOfTheDrivesLeadNowhere) {
                    "39 in a directory link CF=1 AX=0005", "3A in a directory link CF=1 AX=0005"}));
   EXPECT_EQ(result.exitStatus, 0);
   EXPECT_EQ(dir_.ReadFile("OUTSIDE.TXT"), "outside\r\n");
-  EXPECT_EQ(Mode("OUTSIDE.TXT") & 0200, 0200u);
+  if (WithoutExecuteBits().empty()) {
+    EXPECT_EQ(Mode("OUTSIDE.TXT") & 0200, 0200u);
+  }
   EXPECT_EQ(dir_.ReadFile("OUTSIDE/X.TXT"), "x\r\n");
   EXPECT_FALSE(dir_.Exists("OUTSIDE/GONE.TXT"));
   EXPECT_FALSE(dir_.Exists("OUTSIDE/NEW"));
@@ -227,11 +223,10 @@ TEST_F(HostileTest, LinksOutOfTheDrivesLeadNowhere) {
 // fits, as on a full disk, and the driver lives to end the run: the
 // program's end counts as abnormal, and zel removes the half object.
 TEST_F(HostileTest, AFileSizeLimitIsAFullDiskAndEndsTheTool) {
+  if (!WithoutFileSizeLimit().empty()) GTEST_SKIP() << WithoutFileSizeLimit();
   Hostile("FULLDISK");
-  ChildSetup limited;
-  limited.fileSizeLimit = 6000;
   const string writes = Lines({"40 4096 bytes CF=0 AX=1000", "40 4096 bytes CF=0 AX=0770", "40 4096 bytes CF=0 AX=0000"});
-  ZelResult dosrun = RunningZel(RunOf({"FULLDISK.COM"}), {}, limited).Finish();
+  ZelResult dosrun = RunWithFileSizeLimit(RunOf({"FULLDISK.COM"}), 6000);
   EXPECT_EQ(dosrun.output, writes);
   EXPECT_EQ(dosrun.errors,
             "dosrun: C:\\FULLDISK.COM wrote past the host's limit on file sizes (ulimit -f), so its end counts as "
@@ -243,7 +238,7 @@ TEST_F(HostileTest, AFileSizeLimitIsAFullDiskAndEndsTheTool) {
   dir_.MakeDirectory("C/BIN");
   dir_.CopyIn(dir_.Host("C/FULLDISK.COM"), "C/BIN/BC.COM");
   dir_.WriteFile("C/PROG.BAS", "END\r\n");
-  ZelResult zel = RunningZel(RunOf({"PROG"}, ZEL_BINARY, {{"PATH", "C:\\BIN"}}), {}, limited).Finish();
+  ZelResult zel = RunWithFileSizeLimit(RunOf({"PROG"}, ZEL_BINARY, {{"PATH", "C:\\BIN"}}), 6000);
   EXPECT_EQ(zel.output, "BC PROG,,PROG,\r\n\r\n" + writes + "\r\nCan't read : PROG.LST\r\n");
   EXPECT_EQ(zel.errors,
             "zel: C:\\BIN\\BC.COM wrote past the host's limit on file sizes (ulimit -f), so its end counts as "
@@ -258,29 +253,33 @@ TEST_F(HostileTest, AFileSizeLimitIsAFullDiskAndEndsTheTool) {
 // open (or a file): started, seen to say "waiting", then signalled.
 class Waiting {
  public:
-  explicit Waiting(const ZelRun& run, const string& input = "") : zel_(run, {}, Setup(input)) {
+  explicit Waiting(const ZelRun& run, const string& input = "") : zel_(run, input) {
     EXPECT_TRUE(zel_.WaitForOutput("waiting\r\n"));
   }
-  void Signal(int number) { kill(zel_.Pid(), number); }
+  void Signal(Stop stop) { zel_.Send(stop); }
   void Input(const string& bytes) { zel_.Input(bytes); }
   bool WaitForOutput(const string& text) { return zel_.WaitForOutput(text); }
   ZelResult Finish() { return zel_.Finish(); }
 
  private:
-  static ChildSetup Setup(const string& input) {
-    ChildSetup setup;
-    setup.inputPipe = input.empty();
-    setup.inputFile = input;
-    return setup;
-  }
-  RunningZel zel_;
+  StoppableRun zel_;
 };
+
+// The stops this host can send from a program; the others are said once.
+std::vector<Stop> StopsToSend(std::initializer_list<Stop> wanted) {
+  std::vector<Stop> stops;
+  for (Stop stop : wanted) {
+    if (stop == Stop::ctrlC || WithoutStopFromOutside().empty()) stops.push_back(stop);
+  }
+  if (stops.size() < wanted.size()) printf("Only Ctrl-C is sent: %s\n", WithoutStopFromOutside().c_str());
+  return stops;
+}
 
 TEST_F(HostileTest, CtrlCAndTheEndOfTheRunReachAProgramThatWaitsForInput) {
   Hostile("WAITER");
   for (const char* read : {"F", "K", "8", "A"}) {
-    for (int number : {SIGINT, SIGTERM, SIGHUP}) {
-      SCOPED_TRACE(string(read) + " " + strsignal(number));
+    for (Stop number : StopsToSend({Stop::ctrlC, Stop::end, Stop::hangUp})) {
+      SCOPED_TRACE(string(read) + " " + NameOf(number));
       Waiting waiting(RunOf({"WAITER.COM", read, "-", "-", "-"}));
       waiting.Signal(number);
       ZelResult result = waiting.Finish();
@@ -290,8 +289,9 @@ TEST_F(HostileTest, CtrlCAndTheEndOfTheRunReachAProgramThatWaitsForInput) {
   }
   // A line read from input that never ends a line is a loop that a signal
   // ends too.
-  for (int number : {SIGINT, SIGTERM}) {
-    Waiting waiting(RunOf({"WAITER.COM", "A", "-", "-", "-"}), "/dev/zero");
+  for (Stop number : StopsToSend({Stop::ctrlC, Stop::end})) {
+    SCOPED_TRACE(NameOf(number));
+    Waiting waiting(RunOf({"WAITER.COM", "A", "-", "-", "-"}), EndlessDevice());
     waiting.Signal(number);
     ZelResult result = waiting.Finish();
     EXPECT_EQ(result.output.substr(0, 9), "waiting\r\n");
@@ -326,7 +326,7 @@ TEST_F(HostileTest, CtrlCGoesToTheProgramsOwnHandlerAsDosCallsIt) {
     Waiting waiting(RunOf(arguments));
     for (int i = 0; i < c.signals; ++i) {
       if (i > 0) std::this_thread::sleep_for(std::chrono::milliseconds(200));
-      waiting.Signal(SIGINT);
+      waiting.Signal(Stop::ctrlC);
     }
     if (c.tail[1] == "I" && c.tail[0] != "K") EXPECT_TRUE(waiting.WaitForOutput("^"));
     if (c.tail[0] == "K" || c.tail[1] == "C") std::this_thread::sleep_for(std::chrono::milliseconds(200));
@@ -345,8 +345,8 @@ TEST_F(HostileTest, ZelEndsTheRunOfAToolThatWaitsForInput) {
   dir_.MakeDirectory("C/BIN");
   dir_.CopyIn(dir_.Host("C/WAITER.COM"), "C/BIN/BC.COM");
   dir_.WriteFile("C/PROG.BAS", "END\r\n");
-  for (int number : {SIGINT, SIGTERM, SIGHUP}) {
-    SCOPED_TRACE(strsignal(number));
+  for (Stop number : StopsToSend({Stop::ctrlC, Stop::end, Stop::hangUp})) {
+    SCOPED_TRACE(NameOf(number));
     dir_.WriteFile("C/PROG.OBJ", "an object older than its source");
     dir_.SetModificationTime("C/PROG.OBJ", outsideTime);
     Waiting waiting(RunOf({"PROG"}, ZEL_BINARY, {{"PATH", "C:\\BIN"}}));

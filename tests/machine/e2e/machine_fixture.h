@@ -18,13 +18,15 @@ class MachineTest : public ::testing::Test {
  protected:
   void SetUp() override { dir_.MakeDirectory("C"); }
 
-  // Runs dosrun (or another program) in C:\ with C: the only drive.
+  // Runs dosrun (or another program) in C:\ with C: the only drive and no
+  // command interpreter (which Wine sets).
   ZelResult Run(const std::vector<std::string>& arguments, const std::string& program = DOSRUN_BINARY,
                 std::vector<std::pair<std::string, std::string>> environment = {}) const {
     ZelRun run;
     run.program = program;
     run.directory = dir_.Host("C");
     run.arguments = arguments;
+    run.unset = {"COMSPEC"};
     environment.emplace_back("ZEL_DRIVES", "C=" + dir_.Host("C"));
     run.environment = environment;
     return RunZel(run);

@@ -35,7 +35,8 @@ TEST_F(MachineTest, FaultsAProgramDoesNotHandleEndItWithAMessage) {
     SCOPED_TRACE(c.what);
     Program("BAD.COM", c.bytes);
     ZelResult result = Run({"BAD.COM"});
-    EXPECT_TRUE(std::regex_match(result.errors, std::regex(string("dosrun: C:\\\\BAD\\.COM ") + c.message + "\n")))
+    EXPECT_TRUE(
+        std::regex_match(result.errors, std::regex(HostLines(string("dosrun: C:\\\\BAD\\.COM ") + c.message + "\n"))))
         << result.errors;
     EXPECT_EQ(result.exitStatus, 16);
   }

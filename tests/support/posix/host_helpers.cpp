@@ -13,6 +13,8 @@ std::string HostWorkingDirectory() {
   return getcwd(buffer, sizeof buffer) != nullptr ? buffer : "?";
 }
 
+bool WorksIn(const std::string& hostPath) { return HostWorkingDirectory() == hostPath; }
+
 ScopedTimeZone::ScopedTimeZone(const char* zone) {
   const char* old = getenv("TZ");
   hadValue_ = old != nullptr;

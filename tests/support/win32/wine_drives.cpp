@@ -27,13 +27,12 @@ std::string DriveLink(char letter) {
 }
 
 // Runs a host program (Wine starts Unix programs too) and waits for it.
-void RunHost(const std::string& program, const std::string& arguments) {
+void RunHostAt(const std::string& path, const std::string& program, const std::string& arguments) {
   std::string commandLine = program + " " + arguments;
   STARTUPINFOA startup;
   ZeroMemory(&startup, sizeof startup);
   startup.cb = sizeof startup;
   PROCESS_INFORMATION child;
-  std::string path = "Z:\\bin\\" + program;
   if (!CreateProcessA(path.c_str(), &commandLine[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
                       &child)) {
     throw std::runtime_error("cannot run " + commandLine);
@@ -41,6 +40,10 @@ void RunHost(const std::string& program, const std::string& arguments) {
   WaitForSingleObject(child.hProcess, INFINITE);
   CloseHandle(child.hThread);
   CloseHandle(child.hProcess);
+}
+
+void RunHost(const std::string& program, const std::string& arguments) {
+  RunHostAt("Z:\\bin\\" + program, program, arguments);
 }
 
 // Wine starts a host program without waiting for it to end, so a change
@@ -76,6 +79,19 @@ bool SameDirectory(const std::string& one, const std::string& other) {
 
 std::string RootOf(char letter) { return std::string(1, letter) + ":\\"; }
 
+// True when Wine names the drive's root by the drive itself. Wine works
+// out the drive of a host path from a list of its drives that it reads
+// again only after a second, so a drive just mapped is waited for.
+bool NamedByItsDrive(char letter) {
+  HANDLE root = CreateFileA(RootOf(letter).c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                            OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (root == INVALID_HANDLE_VALUE) return false;
+  char path[MAX_PATH];
+  DWORD n = GetFinalPathNameByHandleA(root, path, sizeof path, VOLUME_NAME_DOS);
+  CloseHandle(root);
+  return n > 0 && n < sizeof path && _stricmp(path, ("\\\\?\\" + RootOf(letter)).c_str()) == 0;
+}
+
 }  // namespace
 
 std::string UnixPathOf(const std::string& windowsPath) {
@@ -97,21 +113,37 @@ void MapTestDrive(char letter, const std::string& windowsDirectory) {
   std::string links;
   if (letter == 'C') {
     for (const char* system : {"windows", "users"}) {
-      links += "ln -sfn " + Prefix() + "/drive_c/" + system + " " + target + "/" + system + " && ";
+      links += "ln -sfn '" + Prefix() + "/drive_c/" + system + "' '" + target + "/" + system + "' && ";
     }
   }
-  RunHost("sh", "-c \"" + links + "ln -sfn " + target + " " + DriveLink(letter) + "\"");
+  RunHost("sh", "-c \"" + links + "ln -sfn '" + target + "' '" + DriveLink(letter) + "'\"");
   mappedLetters.push_back(letter);
-  AwaitChange("drive " + RootOf(letter), [&] { return SameDirectory(RootOf(letter), windowsDirectory); });
+  // A Windows path on Z: is gone with the host root: Wine names the
+  // directory by its Unix path then.
+  std::string now = windowsDirectory;
+  if (letter == 'Z') {
+    now = "\\\\?\\unix" + target;
+    for (char& c : now) c = c == '/' ? '\\' : c;
+  }
+  // Only a test that maps Z: needs the host root off every drive at once.
+  AwaitChange("drive " + RootOf(letter),
+              [&] { return SameDirectory(RootOf(letter), now) && (letter != 'Z' || NamedByItsDrive(letter)); });
 }
 
 void UnmapTestDrives() {
+  // Z: first: the host tools that put the others back are found there.
+  for (char letter : mappedLetters) {
+    if (letter != 'Z') continue;
+    RunHostAt("\\\\?\\unix\\bin\\ln", "ln", "-sfn / " + DriveLink('Z'));
+    AwaitChange("drive Z: of Wine",
+                [&] { return GetFileAttributesA("Z:\\bin") != INVALID_FILE_ATTRIBUTES && NamedByItsDrive('Z'); });
+  }
   for (char letter : mappedLetters) {
     if (letter == 'C') {
       RunHost("ln", "-sfn ../drive_c " + DriveLink('C'));
       std::string wineDriveC = "Z:" + Prefix() + "/drive_c";
       AwaitChange("drive C: of Wine", [&] { return SameDirectory(RootOf('C'), wineDriveC); });
-    } else {
+    } else if (letter != 'Z') {
       RunHost("rm", "-f " + DriveLink(letter));
       AwaitChange("drive " + RootOf(letter) + " to go",
                   [&] { return GetFileAttributesA(RootOf(letter).c_str()) == INVALID_FILE_ATTRIBUTES; });
@@ -119,6 +151,27 @@ void UnmapTestDrives() {
   }
   mappedLetters.clear();
 }
+
+namespace {
+
+// Runs a shell command on the host and waits until it has ended, which
+// Wine does not wait for: the command leaves a mark when it is done.
+void RunHostShell(const std::string& command) {
+  static unsigned marks = 0;
+  std::string mark = "Z:\\tmp\\zel-host-" + std::to_string(GetCurrentProcessId()) + "-" + std::to_string(++marks);
+  RunHost("sh", "-c \"" + command + " ; touch '" + UnixPathOf(mark) + "'\"");
+  AwaitChange("the host command " + command,
+              [&] { return GetFileAttributesA(mark.c_str()) != INVALID_FILE_ATTRIBUTES; });
+  DeleteFileA(mark.c_str());
+}
+
+}  // namespace
+
+void MakeHostLink(const std::string& windowsTarget, const std::string& windowsLink) {
+  RunHostShell("ln -sfn '" + UnixPathOf(windowsTarget) + "' '" + UnixPathOf(windowsLink) + "'");
+}
+
+void MakeHostFifo(const std::string& windowsPath) { RunHostShell("mkfifo '" + UnixPathOf(windowsPath) + "'"); }
 
 void RemoveTree(const std::string& windowsDirectory) {
   std::string unix = UnixPathOf(windowsDirectory);
