@@ -328,7 +328,9 @@ TEST_F(HostileTest, CtrlCGoesToTheProgramsOwnHandlerAsDosCallsIt) {
       if (i > 0) std::this_thread::sleep_for(std::chrono::milliseconds(200));
       waiting.Signal(Stop::ctrlC);
     }
-    if (c.tail[1] == "I" && c.tail[0] != "K") EXPECT_TRUE(waiting.WaitForOutput("^"));
+    if (c.tail[1] == "I" && c.tail[0] != "K") {
+      EXPECT_TRUE(waiting.WaitForOutput("^"));
+    }
     if (c.tail[0] == "K" || c.tail[1] == "C") std::this_thread::sleep_for(std::chrono::milliseconds(200));
     if (!c.input.empty()) waiting.Input(c.input);
     ZelResult result = waiting.Finish();
