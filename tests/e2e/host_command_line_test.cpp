@@ -34,7 +34,7 @@ TEST_F(HostCommandLineTest, HelpAndVersion) {
   EXPECT_EQ(help.output.find('\r'), std::string::npos);
   EXPECT_EQ(help.output.compare(0, 24, "usage: zel [options] [so"), 0) << help.output;
   for (const char* name : {"/B ", "/C ", "//", "/OPT-", "/Tfile", "/LINK", "/RUN", "#", "--help", "--version",
-                           "ZEL_DRIVES", "ZEL_REPORT", "ZEL_JOBS", "PATH", "LIB", "INCLUDE", "COMSPEC",
+                           "ZEL_DRIVES", "ZEL_REPORT", "ZEL_JOBS", "ZEL_HOST_EXEC", "ZEL_DOS_VERSION", "PATH", "LIB", "INCLUDE", "COMSPEC",
                            "\nThe whole of it: man zel\n"}) {
     EXPECT_NE(help.output.find(name), std::string::npos) << name;
   }
