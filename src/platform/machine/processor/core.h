@@ -78,6 +78,11 @@ struct Core {
   uint16_t high[8] = {};
   uint16_t s[6] = {};       // ES CS SS DS FS GS
   uint32_t base[6] = {};    // each segment register times 16
+  // How much of each segment an operand reaches with a plain load or
+  // store (Read and Write): offsets below readEnd stand in memory with no wrap
+  // and no overrun, those below writeEnd in RAM too. At most 10000h.
+  uint32_t readEnd[6] = {};
+  uint32_t writeEnd[6] = {};
   uint16_t ip = 0;
   // The code of CS: memory at its base, and the last IP from which 32
   // bytes of code stand there in order. -1 sends every instruction the
@@ -187,9 +192,18 @@ void FollowCodeSegment(Core& c);
 // The next instructions go the slow way, where a stop and the trap flag
 // are seen (safe from a signal handler).
 ZEL_INLINE void RequestAttention(Core& c) { c.codeLimit = -1; }
+// The part of a segment that lies below `end` (and below 64 KB), as an
+// offset from the segment's base: 0 for a segment at or above it.
+ZEL_INLINE uint32_t WindowBelow(uint32_t base, uint32_t end) {
+  if (base >= end) return 0;
+  return end - base < 0x10000 ? end - base : 0x10000;
+}
 ZEL_INLINE void SetSegment(Core& c, uint8_t n, uint16_t value) {
   c.s[n] = value;
-  c.base[n] = static_cast<uint32_t>(value) << 4;
+  uint32_t base = static_cast<uint32_t>(value) << 4;
+  c.base[n] = base;
+  c.readEnd[n] = WindowBelow(base, c.mask + 1);
+  c.writeEnd[n] = WindowBelow(base, c.writableEnd < c.mask + 1 ? c.writableEnd : c.mask + 1);
   if (n == CS) FollowCodeSegment(c);
 }
 
@@ -249,15 +263,34 @@ ZEL_INLINE void CheckOffset(uint32_t offset) {
   if (ZEL_UNLIKELY(offset > 0x10000u - Bytes)) RaiseFault(segmentOverrun);
 }
 
+// An operand through a segment. The usual one lies inside the segment's
+// plain window (one compare, then a plain load or store); any other takes
+// the way with every rule: the overrun past FFFFh, the wrap of the address
+// lines, the store where no RAM is.
 template <int Bytes>
-ZEL_INLINE typename Size<Bytes>::Type Read(const Core& c, uint8_t segment, uint32_t offset) {
+ZEL_NOINLINE typename Size<Bytes>::Type ReadSlowly(const Core& c, uint8_t segment, uint32_t offset) {
   CheckOffset<Bytes>(offset);
   return ReadLinear<Bytes>(c, c.base[segment] + offset);
 }
 template <int Bytes>
-ZEL_INLINE void Write(Core& c, uint8_t segment, uint32_t offset, typename Size<Bytes>::Type value) {
+ZEL_NOINLINE void WriteSlowly(Core& c, uint8_t segment, uint32_t offset, typename Size<Bytes>::Type value) {
   CheckOffset<Bytes>(offset);
   WriteLinear<Bytes>(c, c.base[segment] + offset, value);
+}
+template <int Bytes>
+ZEL_INLINE typename Size<Bytes>::Type Read(const Core& c, uint8_t segment, uint32_t offset) {
+  if (ZEL_LIKELY(static_cast<uint64_t>(offset) + Bytes <= c.readEnd[segment])) {
+    return LoadBytes<Bytes>(c.memory + c.base[segment] + offset);
+  }
+  return ReadSlowly<Bytes>(c, segment, offset);
+}
+template <int Bytes>
+ZEL_INLINE void Write(Core& c, uint8_t segment, uint32_t offset, typename Size<Bytes>::Type value) {
+  if (ZEL_LIKELY(static_cast<uint64_t>(offset) + Bytes <= c.writeEnd[segment])) {
+    StoreBytes<Bytes>(c.memory + c.base[segment] + offset, value);
+    return;
+  }
+  WriteSlowly<Bytes>(c, segment, offset, value);
 }
 
 // The segment an operand is read through: the override of the

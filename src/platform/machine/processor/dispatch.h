@@ -135,10 +135,11 @@ ZEL_INLINE RunResult EndAfter(Core& c, uint16_t start, uint64_t count, const Run
   c.instructions += count;
   return EndedAt(c, ended);
 }
-// The slow way to the instruction at CS:IP: a stop asked for (false, the
-// run ends with `result`), the trap flag (an instruction run here, then
-// its trap; `code` null), or its bytes copied into `window`.
-bool StartSlowly(Core& c, RunResult& result, uint8_t* window, const uint8_t*& code);
+// The slow way to the instruction at CS:IP: its bytes (copied into
+// `window` where they wrap); or null: a stop asked for (`goOn` false, the
+// run ends with `result`), or the trap flag (an instruction run here, then
+// its trap; `goOn` true, the loop goes on from CS:IP).
+const uint8_t* StartSlowly(Core& c, RunResult& result, uint8_t* window, bool& goOn);
 
 struct BySwitch {
   static ZEL_INLINE void One(Core& c, Cursor& k, uint8_t opcode) { DispatchBySwitch(c, k, opcode); }
@@ -167,9 +168,13 @@ RunResult RunLoop(Core& c) {
           code = c.codeBase + start;
         } else {
           c.ip = start;
-          if (!StartSlowly(c, result, window, code)) break;
-          ip = c.ip;
-          if (code == nullptr) continue;
+          bool goOn;
+          code = StartSlowly(c, result, window, goOn);
+          if (code == nullptr) {
+            if (!goOn) break;
+            ip = c.ip;
+            continue;
+          }
         }
         Cursor k{code, 1, start};
         Way::One(c, k, code[0]);
@@ -209,14 +214,17 @@ ZEL_KEEP_TAILS RunResult RunThreaded(Core& c) {
       if (ZEL_LIKELY(static_cast<int32_t>(start) <= c.codeLimit)) {
         k = Cursor{c.codeBase + start, 1, start};
       } else {
-        const uint8_t* code;
         c.ip = start;
-        if (!StartSlowly(c, result, window, code)) {
-          c.instructions += count;
-          return result;
+        bool goOn;
+        const uint8_t* code = StartSlowly(c, result, window, goOn);
+        if (code == nullptr) {
+          if (!goOn) {
+            c.instructions += count;
+            return result;
+          }
+          ip = c.ip;
+          goto next;
         }
-        ip = c.ip;
-        if (code == nullptr) goto next;
         k = Cursor{code, 1, start};
       }
       if (Counting) ++count;
