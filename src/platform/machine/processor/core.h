@@ -92,11 +92,10 @@ struct Core {
   volatile sig_atomic_t codeLimit = -1;
   uint16_t start = 0;       // IP of the first byte of the instruction under way
 
-  // The prefixes of the instruction under way: the segment override (and
-  // the segments of operands that default to DS and to SS, which it
-  // replaces), REP, the operand and address sizes.
+  // The prefixes of the instruction under way: the segment override, REP,
+  // the operand and address sizes. Between instructions there are none
+  // (AssumeNoPrefixes, dispatch.h).
   uint8_t override = noOverride;
-  uint8_t dataSegment[2] = {DS, SS};
   uint8_t repeat = 0;       // F2h (REPNE) or F3h (REP, REPE), or 0
   bool operand32 = false;   // 66h
   bool address32 = false;   // 67h
@@ -298,8 +297,6 @@ ZEL_INLINE void Write(Core& c, uint8_t segment, uint32_t offset, typename Size<B
 ZEL_INLINE uint8_t DataSegment(const Core& c, uint8_t fallback) {
   return c.override == noOverride ? fallback : c.override;
 }
-// The same for the defaults DS (0) and SS (1).
-ZEL_INLINE uint8_t DefaultedSegment(const Core& c, uint8_t stack) { return c.dataSegment[stack]; }
 
 // --- instruction bytes --------------------------------------------------
 

@@ -32,8 +32,6 @@ ZEL_NOINLINE uint32_t DispatchAfterPrefix(Core& c, Cursor k);
 void CheckLength(Core& c, uint16_t start);
 ZEL_INLINE void ForgetPrefixes(Core& c) {
   c.override = noOverride;
-  c.dataSegment[0] = DS;
-  c.dataSegment[1] = SS;
   c.repeat = 0;
   c.operand32 = false;
   c.address32 = false;
@@ -44,11 +42,7 @@ ZEL_INLINE void ContinueAfterPrefix(Core& c, Cursor& k) {
   k.n = DispatchAfterPrefix(c, k);
   ForgetPrefixes(c);
 }
-ZEL_INLINE void Override(Core& c, uint8_t segment) {
-  c.override = segment;
-  c.dataSegment[0] = segment;
-  c.dataSegment[1] = segment;
-}
+ZEL_INLINE void Override(Core& c, uint8_t segment) { c.override = segment; }
 template <uint8_t Segment>
 ZEL_INLINE void SegmentPrefix(Core& c, Cursor& k) {
   Override(c, Segment);
@@ -141,8 +135,20 @@ ZEL_INLINE RunResult EndAfter(Core& c, uint16_t start, uint64_t count, const Run
 // its trap; `goOn` true, the loop goes on from CS:IP).
 const uint8_t* StartSlowly(Core& c, RunResult& result, uint8_t* window, bool& goOn);
 
+// An instruction starts with no prefix noted: each prefixed instruction
+// forgets its prefixes when it ends (ForgetPrefixes), and so does a fault
+// or an end inside one. Told so, the compiler drops the tests of the
+// prefixes from the handlers the run loop inlines; DispatchAfterPrefix
+// keeps them.
+ZEL_INLINE void AssumeNoPrefixes(const Core& c) {
+  ZEL_ASSUME(c.override == noOverride && c.repeat == 0 && !c.operand32 && !c.address32);
+}
+
 struct BySwitch {
-  static ZEL_INLINE void One(Core& c, Cursor& k, uint8_t opcode) { DispatchBySwitch(c, k, opcode); }
+  static ZEL_INLINE void One(Core& c, Cursor& k, uint8_t opcode) {
+    AssumeNoPrefixes(c);
+    DispatchBySwitch(c, k, opcode);
+  }
 };
 struct ByTable {
   static ZEL_INLINE void One(Core& c, Cursor& k, uint8_t opcode) { handlers[opcode](c, k); }
