@@ -35,7 +35,6 @@ namespace processor {
 // their high bytes), and the segment registers in theirs.
 enum GeneralRegister : uint8_t { AX, CX, DX, BX, SP, BP, SI, DI };
 enum SegmentRegister : uint8_t { ES, CS, SS, DS, FS, GS };
-constexpr uint8_t noOverride = 0xFF;
 
 // The exceptions of real mode.
 constexpr uint8_t divideError = 0;
@@ -92,10 +91,12 @@ struct Core {
   volatile sig_atomic_t codeLimit = -1;
   uint16_t start = 0;       // IP of the first byte of the instruction under way
 
-  // The prefixes of the instruction under way: the segment override, REP,
-  // the operand and address sizes. Between instructions there are none
+  // The prefixes of the instruction under way: the segment override (as
+  // the segment that operands whose default is DS, or SS, go through:
+  // segmentFor[DS] and segmentFor[SS], themselves without it), REP, the
+  // operand and address sizes. Between instructions there are none
   // (AssumeNoPrefixes, dispatch.h).
-  uint8_t override = noOverride;
+  uint8_t segmentFor[6] = {ES, CS, SS, DS, FS, GS};
   uint8_t repeat = 0;       // F2h (REPNE) or F3h (REP, REPE), or 0
   bool operand32 = false;   // 66h
   bool address32 = false;   // 67h
@@ -294,9 +295,7 @@ ZEL_INLINE void Write(Core& c, uint8_t segment, uint32_t offset, typename Size<B
 
 // The segment an operand is read through: the override of the
 // instruction, or the default of its addressing.
-ZEL_INLINE uint8_t DataSegment(const Core& c, uint8_t fallback) {
-  return c.override == noOverride ? fallback : c.override;
-}
+ZEL_INLINE uint8_t DataSegment(const Core& c, uint8_t fallback) { return c.segmentFor[fallback]; }
 
 // --- instruction bytes --------------------------------------------------
 

@@ -31,7 +31,8 @@ ZEL_NOINLINE uint32_t DispatchAfterPrefix(Core& c, Cursor k);
 // instruction with several prefixes can be so long.
 void CheckLength(Core& c, uint16_t start);
 ZEL_INLINE void ForgetPrefixes(Core& c) {
-  c.override = noOverride;
+  c.segmentFor[DS] = DS;
+  c.segmentFor[SS] = SS;
   c.repeat = 0;
   c.operand32 = false;
   c.address32 = false;
@@ -42,7 +43,10 @@ ZEL_INLINE void ContinueAfterPrefix(Core& c, Cursor& k) {
   k.n = DispatchAfterPrefix(c, k);
   ForgetPrefixes(c);
 }
-ZEL_INLINE void Override(Core& c, uint8_t segment) { c.override = segment; }
+ZEL_INLINE void Override(Core& c, uint8_t segment) {
+  c.segmentFor[DS] = segment;
+  c.segmentFor[SS] = segment;
+}
 template <uint8_t Segment>
 ZEL_INLINE void SegmentPrefix(Core& c, Cursor& k) {
   Override(c, Segment);
@@ -141,7 +145,7 @@ const uint8_t* StartSlowly(Core& c, RunResult& result, uint8_t* window, bool& go
 // prefixes from the handlers the run loop inlines; DispatchAfterPrefix
 // keeps them.
 ZEL_INLINE void AssumeNoPrefixes(const Core& c) {
-  ZEL_ASSUME(c.override == noOverride && c.repeat == 0 && !c.operand32 && !c.address32);
+  ZEL_ASSUME(c.segmentFor[DS] == DS && c.segmentFor[SS] == SS && c.repeat == 0 && !c.operand32 && !c.address32);
 }
 
 struct BySwitch {
