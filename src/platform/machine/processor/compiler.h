@@ -43,6 +43,12 @@
 #define ZEL_ASSUME(x) ((void)0)
 #endif
 
+// The threaded run loop (dispatch.h) takes the address of a label, which
+// GCC and Clang have; elsewhere the processor runs through the switch.
+#if defined(__GNUC__)
+#define ZEL_THREADED 1
+#endif
+
 // Identical tails of code kept apart (GCC merges them otherwise), for the
 // threaded loop's jump after each handler.
 #if defined(__GNUC__) && !defined(__clang__)

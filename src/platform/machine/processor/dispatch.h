@@ -8,7 +8,8 @@
 // switch, a table of function pointers, and a table of labels with the
 // jump repeated after each handler ("threaded", a GCC and Clang
 // extension). bench/dispatch_bench.cpp measures them on the same guest
-// code; the processor uses the one that won there (processor.cpp).
+// code; the processor uses the one that won there where the compiler has
+// it (processor.cpp).
 #ifndef ZEL_PLATFORM_MACHINE_PROCESSOR_DISPATCH_H
 #define ZEL_PLATFORM_MACHINE_PROCESSOR_DISPATCH_H
 
@@ -202,7 +203,7 @@ RunResult RunLoop(Core& c) {
   }
 }
 
-#if defined(__GNUC__)
+#if defined(ZEL_THREADED)
 // The threaded loop: each handler ends with the fetch of the next
 // instruction and the jump to its handler, so that each handler's jump is
 // predicted on its own (the compiler is asked not to merge those tails).
@@ -240,7 +241,8 @@ ZEL_KEEP_TAILS RunResult RunThreaded(Core& c) {
       if (Counting) ++count;
       goto* labels[k.code[0]];
 #define ZEL_BODY(byte, text, handler)                              \
-  op_##byte : handler(c, k);                                       \
+  op_##byte : AssumeNoPrefixes(c);                                 \
+  handler(c, k);                                                   \
   ip = NextIp(k);                                                  \
   start = ip;                                                      \
   if (ZEL_LIKELY(static_cast<int32_t>(start) <= c.codeLimit)) {    \
