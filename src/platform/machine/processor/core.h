@@ -165,21 +165,41 @@ ZEL_INLINE void SetReg32(Core& c, uint8_t n, uint32_t value) {
 }
 ZEL_INLINE uint8_t Al(const Core& c) { return static_cast<uint8_t>(c.low[AX]); }
 
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+// A byte register in place: AL..BL the low bytes of AX..BX, AH..BH their
+// high ones (a load or a store, no shift and no branch).
+ZEL_INLINE const uint8_t* ByteRegister(const Core& c, uint8_t n) {
+  return reinterpret_cast<const uint8_t*>(c.low) + ((n & 3) << 1) + (n >> 2);
+}
+ZEL_INLINE uint8_t* ByteRegister(Core& c, uint8_t n) {
+  return reinterpret_cast<uint8_t*>(c.low) + ((n & 3) << 1) + (n >> 2);
+}
+#define ZEL_BYTE_REGISTERS 1
+#endif
+
 template <int Bytes>
 ZEL_INLINE typename Size<Bytes>::Type Reg(const Core& c, uint8_t n) {
+#if defined(ZEL_BYTE_REGISTERS)
+  if (Bytes == 1) return *ByteRegister(c, n);
+#else
   if (Bytes == 1) return static_cast<uint8_t>(c.low[n & 3] >> ((n & 4) << 1));
+#endif
   if (Bytes == 2) return c.low[n];
   return static_cast<typename Size<Bytes>::Type>(Reg32(c, n));
 }
 template <int Bytes>
 ZEL_INLINE void SetReg(Core& c, uint8_t n, typename Size<Bytes>::Type value) {
   if (Bytes == 1) {
+#if defined(ZEL_BYTE_REGISTERS)
+    *ByteRegister(c, n) = static_cast<uint8_t>(value);
+#else
     uint16_t& word = c.low[n & 3];
     if (n & 4) {
       word = static_cast<uint16_t>((word & 0x00FF) | value << 8);
     } else {
       word = static_cast<uint16_t>((word & 0xFF00) | value);
     }
+#endif
   } else if (Bytes == 2) {
     c.low[n] = static_cast<uint16_t>(value);
   } else {

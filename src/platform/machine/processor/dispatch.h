@@ -219,15 +219,17 @@ ZEL_KEEP_TAILS RunResult RunThreaded(Core& c) {
   for (;;) {
     try {
       uint16_t ip = c.ip;
-      Cursor k{nullptr, 0, 0};
+      // The bytes of the instruction at `start`; each body has a cursor
+      // of its own over them, which the compiler keeps in registers.
+      const uint8_t* code;
     next:
       start = ip;
       if (ZEL_LIKELY(static_cast<int32_t>(start) <= c.codeLimit)) {
-        k = Cursor{c.codeBase + start, 1, start};
+        code = c.codeBase + start;
       } else {
         c.ip = start;
         bool goOn;
-        const uint8_t* code = StartSlowly(c, result, window, goOn);
+        code = StartSlowly(c, result, window, goOn);
         if (code == nullptr) {
           if (!goOn) {
             c.instructions += count;
@@ -236,19 +238,21 @@ ZEL_KEEP_TAILS RunResult RunThreaded(Core& c) {
           ip = c.ip;
           goto next;
         }
-        k = Cursor{code, 1, start};
       }
       if (Counting) ++count;
-      goto* labels[k.code[0]];
+      goto* labels[code[0]];
 #define ZEL_BODY(byte, text, handler)                              \
-  op_##byte : AssumeNoPrefixes(c);                                 \
-  handler(c, k);                                                   \
-  ip = NextIp(k);                                                  \
+  op_##byte : {                                                    \
+    AssumeNoPrefixes(c);                                           \
+    Cursor k{code, 1, start};                                      \
+    handler(c, k);                                                 \
+    ip = NextIp(k);                                                \
+  }                                                                \
   start = ip;                                                      \
   if (ZEL_LIKELY(static_cast<int32_t>(start) <= c.codeLimit)) {    \
-    k = Cursor{c.codeBase + start, 1, start};                      \
+    code = c.codeBase + start;                                     \
     if (Counting) ++count;                                         \
-    goto* labels[k.code[0]];                                       \
+    goto* labels[code[0]];                                         \
   }                                                                \
   goto next;
       ZEL_OPCODES(ZEL_BODY)
