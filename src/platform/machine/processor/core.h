@@ -97,6 +97,7 @@ struct Core {
   // operand and address sizes. Between instructions there are none
   // (AssumeNoPrefixes, dispatch.h).
   uint8_t segmentFor[6] = {ES, CS, SS, DS, FS, GS};
+  bool overridden = false;
   uint8_t repeat = 0;       // F2h (REPNE) or F3h (REP, REPE), or 0
   bool operand32 = false;   // 66h
   bool address32 = false;   // 67h
@@ -315,7 +316,9 @@ ZEL_INLINE void Write(Core& c, uint8_t segment, uint32_t offset, typename Size<B
 
 // The segment an operand is read through: the override of the
 // instruction, or the default of its addressing.
-ZEL_INLINE uint8_t DataSegment(const Core& c, uint8_t fallback) { return c.segmentFor[fallback]; }
+ZEL_INLINE uint8_t DataSegment(const Core& c, uint8_t fallback) {
+  return c.overridden ? c.segmentFor[fallback] : fallback;
+}
 
 // --- instruction bytes --------------------------------------------------
 

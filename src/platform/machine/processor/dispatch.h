@@ -34,6 +34,7 @@ void CheckLength(Core& c, uint16_t start);
 ZEL_INLINE void ForgetPrefixes(Core& c) {
   c.segmentFor[DS] = DS;
   c.segmentFor[SS] = SS;
+  c.overridden = false;
   c.repeat = 0;
   c.operand32 = false;
   c.address32 = false;
@@ -47,6 +48,7 @@ ZEL_INLINE void ContinueAfterPrefix(Core& c, Cursor& k) {
 ZEL_INLINE void Override(Core& c, uint8_t segment) {
   c.segmentFor[DS] = segment;
   c.segmentFor[SS] = segment;
+  c.overridden = true;
 }
 template <uint8_t Segment>
 ZEL_INLINE void SegmentPrefix(Core& c, Cursor& k) {
@@ -146,7 +148,7 @@ const uint8_t* StartSlowly(Core& c, RunResult& result, uint8_t* window, bool& go
 // prefixes from the handlers the run loop inlines; DispatchAfterPrefix
 // keeps them.
 ZEL_INLINE void AssumeNoPrefixes(const Core& c) {
-  ZEL_ASSUME(c.segmentFor[DS] == DS && c.segmentFor[SS] == SS && c.repeat == 0 && !c.operand32 && !c.address32);
+  ZEL_ASSUME(!c.overridden && c.repeat == 0 && !c.operand32 && !c.address32);
 }
 
 struct BySwitch {
