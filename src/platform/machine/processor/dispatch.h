@@ -216,7 +216,8 @@ ZEL_KEEP_TAILS RunResult RunThreaded(Core& c) {
 #undef ZEL_LABEL
   RunResult result{RunEnd::stopped, 0};
   uint8_t window[codeWindow];
-  uint64_t count = 0;
+  // Counted in the core as they run: a register more for the handlers.
+  constexpr uint64_t count = 0;
   uint16_t start = 0;
   for (;;) {
     try {
@@ -233,15 +234,12 @@ ZEL_KEEP_TAILS RunResult RunThreaded(Core& c) {
         bool goOn;
         code = StartSlowly(c, result, window, goOn);
         if (code == nullptr) {
-          if (!goOn) {
-            c.instructions += count;
-            return result;
-          }
+          if (!goOn) return result;
           ip = c.ip;
           goto next;
         }
       }
-      if (Counting) ++count;
+      if (Counting) ++c.instructions;
       goto* labels[code[0]];
 #define ZEL_BODY(byte, text, handler)                              \
   op_##byte : {                                                    \
@@ -253,7 +251,7 @@ ZEL_KEEP_TAILS RunResult RunThreaded(Core& c) {
   start = ip;                                                      \
   if (ZEL_LIKELY(static_cast<int32_t>(start) <= c.codeLimit)) {    \
     code = c.codeBase + start;                                     \
-    if (Counting) ++count;                                         \
+    if (Counting) ++c.instructions;                                \
     goto* labels[code[0]];                                         \
   }                                                                \
   goto next;
