@@ -146,6 +146,9 @@ void Processor::Reset() {
 Core& Processor::ReadyToRun(InterruptSink& sink) {
   core_.sink = &sink;
   core_.stopRequested = 0;
+  // The run loop starts each instruction with no prefix noted, whatever
+  // left the run before (AssumeNoPrefixes).
+  ForgetPrefixes(core_);
   FollowCodeSegment(core_);
   return core_;
 }
