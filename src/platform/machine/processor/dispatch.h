@@ -206,6 +206,27 @@ RunResult RunLoop(Core& c) {
 }
 
 #if defined(ZEL_THREADED)
+// The instructions whose flags a JZ or JNZ after them most often reads:
+// the ALU operations, their immediate group, TEST, INC and DEC. The
+// threaded loop runs such a jump right after them, in the same body,
+// where the compiler sees the flags just noted: the jump runs as from
+// its own body (counted, its IP checked as any instruction's), with one
+// jump from a handler to the next the fewer.
+constexpr bool SetsFlagsForJump(uint8_t byte) {
+  return (byte < 0x40 && (byte & 7) < 6) || (byte >= 0x40 && byte < 0x50) || (byte >= 0x80 && byte <= 0x85) ||
+         byte == 0xA8 || byte == 0xA9;
+}
+ZEL_INLINE void RunJumpOnZero(Core& c, const uint8_t* code, uint16_t start, uint16_t& ip) {
+  AssumeNoPrefixes(c);
+  Cursor k{code, 1, start};
+  if (code[0] == 0x74) {
+    JumpIf<Z>(c, k);
+  } else {
+    JumpIf<NZ>(c, k);
+  }
+  ip = NextIp(k);
+}
+
 // The threaded loop: each handler ends with the fetch of the next
 // instruction and the jump to its handler, so that each handler's jump is
 // predicted on its own (the compiler is asked not to merge those tails).
@@ -252,6 +273,16 @@ ZEL_KEEP_TAILS RunResult RunThreaded(Core& c) {
   if (ZEL_LIKELY(static_cast<int32_t>(start) <= c.codeLimit)) {    \
     code = c.codeBase + start;                                     \
     if (Counting) ++c.instructions;                                \
+    if (SetsFlagsForJump(byte) && (code[0] & 0xFE) == 0x74) {      \
+      RunJumpOnZero(c, code, start, ip);                           \
+      start = ip;                                                  \
+      if (ZEL_LIKELY(static_cast<int32_t>(start) <= c.codeLimit)) {\
+        code = c.codeBase + start;                                 \
+        if (Counting) ++c.instructions;                            \
+        goto* labels[code[0]];                                     \
+      }                                                            \
+      goto next;                                                   \
+    }                                                              \
     goto* labels[code[0]];                                         \
   }                                                                \
   goto next;
