@@ -50,6 +50,9 @@ ZEL_INLINE void Override(Core& c, uint8_t segment) {
   c.segmentFor[SS] = segment;
   c.overridden = true;
 }
+constexpr bool IsSegmentPrefix(uint8_t byte) {
+  return byte == 0x26 || byte == 0x2E || byte == 0x36 || byte == 0x3E || byte == 0x64 || byte == 0x65;
+}
 template <uint8_t Segment>
 ZEL_INLINE void SegmentPrefix(Core& c, Cursor& k) {
   Override(c, Segment);
@@ -206,24 +209,39 @@ RunResult RunLoop(Core& c) {
 }
 
 #if defined(ZEL_THREADED)
-// The instructions whose flags a JZ or JNZ after them most often reads:
-// the ALU operations, their immediate group, TEST, INC and DEC. The
-// threaded loop runs such a jump right after them, in the same body,
-// where the compiler sees the flags just noted: the jump runs as from
-// its own body (counted, its IP checked as any instruction's), with one
-// jump from a handler to the next the fewer.
+// Pairs the threaded loop runs in one body, the second right after the
+// first with no jump to a handler of its own between them: after an
+// instruction that sets the flags (an ALU operation, its immediate group,
+// TEST, INC, DEC, the F6h/F7h/FEh groups; or a prefixed instruction), a
+// JZ or JNZ, where the compiler sees the flags just noted; and after a
+// few instructions, the one that most often follows them in the code of
+// the time (measured on the real assembler, the usual idioms). The second
+// runs as from its own body: counted, its IP checked as any
+// instruction's (so a stop, the trap flag and code written over it are
+// seen), a fault in it delivered at it.
 constexpr bool SetsFlagsForJump(uint8_t byte) {
   return (byte < 0x40 && (byte & 7) < 6) || (byte >= 0x40 && byte < 0x50) || (byte >= 0x80 && byte <= 0x85) ||
-         byte == 0xA8 || byte == 0xA9;
+         byte == 0xA8 || byte == 0xA9 || byte == 0xF6 || byte == 0xF7 || byte == 0xFE || IsSegmentPrefix(byte);
 }
-ZEL_INLINE void RunJumpOnZero(Core& c, const uint8_t* code, uint16_t start, uint16_t& ip) {
+constexpr int UsualNext(uint8_t byte) {
+  switch (byte) {
+    case 0x55: return 0x8B;  // PUSH BP, MOV BP,SP
+    case 0xE8: return 0x55;  // CALL, PUSH BP
+    case 0x5D: return 0xC3;  // POP BP, RET
+    case 0x50: return 0xE8;  // PUSH AX, CALL
+    case 0x8B: return 0x8B;  // MOV reg,mem, MOV reg,mem
+    case 0x89: return 0x89;  // MOV mem,reg, MOV mem,reg
+    case 0xAC: return 0xAA;  // LODSB, STOSB
+    case 0xC4: return 0x26;  // LES, then an operand through ES
+    default: return -1;
+  }
+}
+// The instruction at `code`, `start`, run as its own body would.
+template <uint8_t Opcode>
+ZEL_INLINE void RunAs(Core& c, const uint8_t* code, uint16_t start, uint16_t& ip) {
   AssumeNoPrefixes(c);
   Cursor k{code, 1, start};
-  if (code[0] == 0x74) {
-    JumpIf<Z>(c, k);
-  } else {
-    JumpIf<NZ>(c, k);
-  }
+  DispatchBySwitch(c, k, Opcode);
   ip = NextIp(k);
 }
 
@@ -262,6 +280,14 @@ ZEL_KEEP_TAILS RunResult RunThreaded(Core& c) {
       }
       if (Counting) ++c.instructions;
       goto* labels[code[0]];
+#define ZEL_PLAIN_NEXT                                             \
+  start = ip;                                                      \
+  if (ZEL_LIKELY(static_cast<int32_t>(start) <= c.codeLimit)) {    \
+    code = c.codeBase + start;                                     \
+    if (Counting) ++c.instructions;                                \
+    goto* labels[code[0]];                                         \
+  }                                                                \
+  goto next;
 #define ZEL_BODY(byte, text, handler)                              \
   op_##byte : {                                                    \
     AssumeNoPrefixes(c);                                           \
@@ -274,20 +300,23 @@ ZEL_KEEP_TAILS RunResult RunThreaded(Core& c) {
     code = c.codeBase + start;                                     \
     if (Counting) ++c.instructions;                                \
     if (SetsFlagsForJump(byte) && (code[0] & 0xFE) == 0x74) {      \
-      RunJumpOnZero(c, code, start, ip);                           \
-      start = ip;                                                  \
-      if (ZEL_LIKELY(static_cast<int32_t>(start) <= c.codeLimit)) {\
-        code = c.codeBase + start;                                 \
-        if (Counting) ++c.instructions;                            \
-        goto* labels[code[0]];                                     \
+      if (code[0] == 0x74) {                                       \
+        RunAs<0x74>(c, code, start, ip);                           \
+      } else {                                                     \
+        RunAs<0x75>(c, code, start, ip);                           \
       }                                                            \
-      goto next;                                                   \
+      ZEL_PLAIN_NEXT                                               \
+    }                                                              \
+    if (UsualNext(byte) >= 0 && code[0] == UsualNext(byte)) {      \
+      RunAs<(UsualNext(byte) < 0 ? 0x90 : UsualNext(byte))>(c, code, start, ip); \
+      ZEL_PLAIN_NEXT                                               \
     }                                                              \
     goto* labels[code[0]];                                         \
   }                                                                \
   goto next;
       ZEL_OPCODES(ZEL_BODY)
 #undef ZEL_BODY
+#undef ZEL_PLAIN_NEXT
     } catch (const ProcessorFault& fault) {
       if (!GoOnAfterFault(c, start, fault.number, count, result)) return result;
     } catch (const RunEnded& ended) {
