@@ -34,9 +34,9 @@ ZEL_INLINE uint32_t Alu(Core& c, uint32_t destination, uint32_t source) {
     case ADC: r = d + s + (c.flags.Carry() ? 1 : 0); c.flags.Note(addKind + size, destination, source, r); break;
     case SUB: case CMP: r = d - s; c.flags.Note(subKind + size, destination, source, r); break;
     case SBB: r = d - s - (c.flags.Carry() ? 1 : 0); c.flags.Note(subKind + size, destination, source, r); break;
-    case OR: r = d | s; c.flags.Note(logicKind + size, 0, 0, r); break;
-    case AND: r = d & s; c.flags.Note(logicKind + size, 0, 0, r); break;
-    case XOR: r = d ^ s; c.flags.Note(logicKind + size, 0, 0, r); break;
+    case OR: r = d | s; c.flags.NoteLogic(logicKind + size, r); break;
+    case AND: r = d & s; c.flags.NoteLogic(logicKind + size, r); break;
+    case XOR: r = d ^ s; c.flags.NoteLogic(logicKind + size, r); break;
   }
   return static_cast<uint32_t>(r & Size<Bytes>::mask);
 }

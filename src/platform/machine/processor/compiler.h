@@ -32,6 +32,23 @@
 #define ZEL_NOINLINE
 #endif
 
+// A fact the compiler may take as true, so that it drops the tests it
+// makes needless; a build with the sanitizers reports one that is false.
+#if defined(__GNUC__)
+#define ZEL_ASSUME(x)                  \
+  do {                                 \
+    if (!(x)) __builtin_unreachable(); \
+  } while (0)
+#else
+#define ZEL_ASSUME(x) ((void)0)
+#endif
+
+// The threaded run loop (dispatch.h) takes the address of a label, which
+// GCC and Clang have; elsewhere the processor runs through the switch.
+#if defined(__GNUC__)
+#define ZEL_THREADED 1
+#endif
+
 // Identical tails of code kept apart (GCC merges them otherwise), for the
 // threaded loop's jump after each handler.
 #if defined(__GNUC__) && !defined(__clang__)

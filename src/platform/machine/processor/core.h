@@ -35,7 +35,6 @@ namespace processor {
 // their high bytes), and the segment registers in theirs.
 enum GeneralRegister : uint8_t { AX, CX, DX, BX, SP, BP, SI, DI };
 enum SegmentRegister : uint8_t { ES, CS, SS, DS, FS, GS };
-constexpr uint8_t noOverride = 0xFF;
 
 // The exceptions of real mode.
 constexpr uint8_t divideError = 0;
@@ -78,6 +77,11 @@ struct Core {
   uint16_t high[8] = {};
   uint16_t s[6] = {};       // ES CS SS DS FS GS
   uint32_t base[6] = {};    // each segment register times 16
+  // How much of each segment an operand reaches with a plain load or
+  // store (Read and Write): offsets below readEnd stand in memory with no wrap
+  // and no overrun, those below writeEnd in RAM too. At most 10000h.
+  uint32_t readEnd[6] = {};
+  uint32_t writeEnd[6] = {};
   uint16_t ip = 0;
   // The code of CS: memory at its base, and the last IP from which 32
   // bytes of code stand there in order. -1 sends every instruction the
@@ -87,11 +91,13 @@ struct Core {
   volatile sig_atomic_t codeLimit = -1;
   uint16_t start = 0;       // IP of the first byte of the instruction under way
 
-  // The prefixes of the instruction under way: the segment override (and
-  // the segments of operands that default to DS and to SS, which it
-  // replaces), REP, the operand and address sizes.
-  uint8_t override = noOverride;
-  uint8_t dataSegment[2] = {DS, SS};
+  // The prefixes of the instruction under way: the segment override (as
+  // the segment that operands whose default is DS, or SS, go through:
+  // segmentFor[DS] and segmentFor[SS], themselves without it), REP, the
+  // operand and address sizes. Between instructions there are none
+  // (AssumeNoPrefixes, dispatch.h).
+  uint8_t segmentFor[6] = {ES, CS, SS, DS, FS, GS};
+  bool overridden = false;
   uint8_t repeat = 0;       // F2h (REPNE) or F3h (REP, REPE), or 0
   bool operand32 = false;   // 66h
   bool address32 = false;   // 67h
@@ -160,21 +166,41 @@ ZEL_INLINE void SetReg32(Core& c, uint8_t n, uint32_t value) {
 }
 ZEL_INLINE uint8_t Al(const Core& c) { return static_cast<uint8_t>(c.low[AX]); }
 
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+// A byte register in place: AL..BL the low bytes of AX..BX, AH..BH their
+// high ones (a load or a store, no shift and no branch).
+ZEL_INLINE const uint8_t* ByteRegister(const Core& c, uint8_t n) {
+  return reinterpret_cast<const uint8_t*>(c.low) + ((n & 3) << 1) + (n >> 2);
+}
+ZEL_INLINE uint8_t* ByteRegister(Core& c, uint8_t n) {
+  return reinterpret_cast<uint8_t*>(c.low) + ((n & 3) << 1) + (n >> 2);
+}
+#define ZEL_BYTE_REGISTERS 1
+#endif
+
 template <int Bytes>
 ZEL_INLINE typename Size<Bytes>::Type Reg(const Core& c, uint8_t n) {
+#if defined(ZEL_BYTE_REGISTERS)
+  if (Bytes == 1) return *ByteRegister(c, n);
+#else
   if (Bytes == 1) return static_cast<uint8_t>(c.low[n & 3] >> ((n & 4) << 1));
+#endif
   if (Bytes == 2) return c.low[n];
   return static_cast<typename Size<Bytes>::Type>(Reg32(c, n));
 }
 template <int Bytes>
 ZEL_INLINE void SetReg(Core& c, uint8_t n, typename Size<Bytes>::Type value) {
   if (Bytes == 1) {
+#if defined(ZEL_BYTE_REGISTERS)
+    *ByteRegister(c, n) = static_cast<uint8_t>(value);
+#else
     uint16_t& word = c.low[n & 3];
     if (n & 4) {
       word = static_cast<uint16_t>((word & 0x00FF) | value << 8);
     } else {
       word = static_cast<uint16_t>((word & 0xFF00) | value);
     }
+#endif
   } else if (Bytes == 2) {
     c.low[n] = static_cast<uint16_t>(value);
   } else {
@@ -187,9 +213,18 @@ void FollowCodeSegment(Core& c);
 // The next instructions go the slow way, where a stop and the trap flag
 // are seen (safe from a signal handler).
 ZEL_INLINE void RequestAttention(Core& c) { c.codeLimit = -1; }
+// The part of a segment that lies below `end` (and below 64 KB), as an
+// offset from the segment's base: 0 for a segment at or above it.
+ZEL_INLINE uint32_t WindowBelow(uint32_t base, uint32_t end) {
+  if (base >= end) return 0;
+  return end - base < 0x10000 ? end - base : 0x10000;
+}
 ZEL_INLINE void SetSegment(Core& c, uint8_t n, uint16_t value) {
   c.s[n] = value;
-  c.base[n] = static_cast<uint32_t>(value) << 4;
+  uint32_t base = static_cast<uint32_t>(value) << 4;
+  c.base[n] = base;
+  c.readEnd[n] = WindowBelow(base, c.mask + 1);
+  c.writeEnd[n] = WindowBelow(base, c.writableEnd < c.mask + 1 ? c.writableEnd : c.mask + 1);
   if (n == CS) FollowCodeSegment(c);
 }
 
@@ -249,24 +284,41 @@ ZEL_INLINE void CheckOffset(uint32_t offset) {
   if (ZEL_UNLIKELY(offset > 0x10000u - Bytes)) RaiseFault(segmentOverrun);
 }
 
+// An operand through a segment. The usual one lies inside the segment's
+// plain window (one compare, then a plain load or store); any other takes
+// the way with every rule: the overrun past FFFFh, the wrap of the address
+// lines, the store where no RAM is.
 template <int Bytes>
-ZEL_INLINE typename Size<Bytes>::Type Read(const Core& c, uint8_t segment, uint32_t offset) {
+ZEL_NOINLINE typename Size<Bytes>::Type ReadSlowly(const Core& c, uint8_t segment, uint32_t offset) {
   CheckOffset<Bytes>(offset);
   return ReadLinear<Bytes>(c, c.base[segment] + offset);
 }
 template <int Bytes>
-ZEL_INLINE void Write(Core& c, uint8_t segment, uint32_t offset, typename Size<Bytes>::Type value) {
+ZEL_NOINLINE void WriteSlowly(Core& c, uint8_t segment, uint32_t offset, typename Size<Bytes>::Type value) {
   CheckOffset<Bytes>(offset);
   WriteLinear<Bytes>(c, c.base[segment] + offset, value);
+}
+template <int Bytes>
+ZEL_INLINE typename Size<Bytes>::Type Read(const Core& c, uint8_t segment, uint32_t offset) {
+  if (ZEL_LIKELY(static_cast<uint64_t>(offset) + Bytes <= c.readEnd[segment])) {
+    return LoadBytes<Bytes>(c.memory + c.base[segment] + offset);
+  }
+  return ReadSlowly<Bytes>(c, segment, offset);
+}
+template <int Bytes>
+ZEL_INLINE void Write(Core& c, uint8_t segment, uint32_t offset, typename Size<Bytes>::Type value) {
+  if (ZEL_LIKELY(static_cast<uint64_t>(offset) + Bytes <= c.writeEnd[segment])) {
+    StoreBytes<Bytes>(c.memory + c.base[segment] + offset, value);
+    return;
+  }
+  WriteSlowly<Bytes>(c, segment, offset, value);
 }
 
 // The segment an operand is read through: the override of the
 // instruction, or the default of its addressing.
 ZEL_INLINE uint8_t DataSegment(const Core& c, uint8_t fallback) {
-  return c.override == noOverride ? fallback : c.override;
+  return c.overridden ? c.segmentFor[fallback] : fallback;
 }
-// The same for the defaults DS (0) and SS (1).
-ZEL_INLINE uint8_t DefaultedSegment(const Core& c, uint8_t stack) { return c.dataSegment[stack]; }
 
 // --- instruction bytes --------------------------------------------------
 

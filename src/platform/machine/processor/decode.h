@@ -33,16 +33,20 @@ Decoded DecodeModRm32(const Core& c, const uint8_t* code, uint32_t n);
 // What a ModRM byte of the 16-bit forms says: its fields, and for a memory
 // operand the base and index registers of its address (8, the register
 // that is always 0, for none), its default segment (SS for those with
-// BP) and the bytes of its displacement.
+// BP), and its displacement: how many bytes, and how to cut the word that
+// follows the ModRM byte to it (keep those bits, then extend the sign
+// bit), so that no branch chooses among the three sizes.
 struct ModRmForm {
   uint8_t reg;
   uint8_t rm;
   bool inMemory;
   uint8_t base;
   uint8_t index;
-  uint8_t stack;  // through SS, not DS
+  uint8_t segment;
   uint8_t displacement;
   uint8_t unused;
+  uint16_t keep;
+  uint16_t sign;
 };
 struct ModRmForms {
   ModRmForm form[256];
@@ -57,14 +61,17 @@ struct ModRmForms {
       f.inMemory = mod != 3;
       f.base = bases[f.rm];
       f.index = indexes[f.rm];
-      f.stack = (0x4C >> f.rm) & 1;
+      f.segment = (0x4C >> f.rm) & 1 ? SS : DS;
       f.displacement = mod == 1 ? 1 : mod == 2 ? 2 : 0;
       f.unused = 0;
       if (mod == 0 && f.rm == 6) {  // [disp16]
         f.base = 8;
-        f.stack = 0;
+        f.segment = DS;
         f.displacement = 2;
       }
+      if (!f.inMemory) f.displacement = 0;
+      f.keep = f.displacement == 1 ? 0x00FF : f.displacement == 2 ? 0xFFFF : 0;
+      f.sign = f.displacement == 1 ? 0x0080 : f.displacement == 2 ? 0x8000 : 0;
     }
   }
 };
@@ -85,14 +92,13 @@ ZEL_INLINE ModRm DecodeModRm(Core& c, Cursor& k) {
   m.segment = DS;
   m.offset = 0;
   if (!f.inMemory) return m;
-  uint16_t offset = static_cast<uint16_t>(c.low[f.base] + c.low[f.index]);
-  if (f.displacement == 1) {
-    offset = static_cast<uint16_t>(offset + FetchSigned8(k));
-  } else if (f.displacement == 2) {
-    offset = static_cast<uint16_t>(offset + Fetch16(k));
-  }
-  m.offset = offset;
-  m.segment = DefaultedSegment(c, f.stack);
+  // The code window holds the two bytes after the ModRM byte whatever the
+  // displacement's size.
+  uint32_t word = static_cast<uint32_t>(k.code[k.n] | k.code[k.n + 1] << 8);
+  uint32_t displacement = ((word & f.keep) ^ f.sign) - f.sign;
+  k.n += f.displacement;
+  m.offset = static_cast<uint16_t>(c.low[f.base] + c.low[f.index] + displacement);
+  m.segment = DataSegment(c, f.segment);
   return m;
 }
 

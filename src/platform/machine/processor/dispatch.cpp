@@ -66,11 +66,11 @@ RunResult EndedAt(Core& c, const RunEnded& ended) {
   return result;
 }
 
-bool StartSlowly(Core& c, RunResult& result, uint8_t* window, const uint8_t*& code) {
-  code = nullptr;
+const uint8_t* StartSlowly(Core& c, RunResult& result, uint8_t* window, bool& goOn) {
+  goOn = false;
   if (c.stopRequested) {
     result = RunResult{RunEnd::stopped, 0};
-    return false;
+    return nullptr;
   }
   if (c.attention) {
     if (c.flags.Trap()) {
@@ -80,16 +80,17 @@ bool StartSlowly(Core& c, RunResult& result, uint8_t* window, const uint8_t*& co
       ++c.instructions;
       if (c.stopRequested) {
         result = RunResult{RunEnd::stopped, 0};
-        return false;
+        return nullptr;
       }
       c.sink->Exception(singleStep);
-      return true;
+      goOn = true;
+      return nullptr;
     }
     c.attention = false;
     FollowCodeSegment(c);
   }
-  code = CodeAt(c, c.ip, window);
-  return true;
+  goOn = true;
+  return CodeAt(c, c.ip, window);
 }
 
 }  // namespace processor

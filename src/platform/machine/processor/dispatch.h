@@ -8,7 +8,8 @@
 // switch, a table of function pointers, and a table of labels with the
 // jump repeated after each handler ("threaded", a GCC and Clang
 // extension). bench/dispatch_bench.cpp measures them on the same guest
-// code; the processor uses the one that won there (processor.cpp).
+// code; the processor uses the one that won there where the compiler has
+// it (processor.cpp).
 #ifndef ZEL_PLATFORM_MACHINE_PROCESSOR_DISPATCH_H
 #define ZEL_PLATFORM_MACHINE_PROCESSOR_DISPATCH_H
 
@@ -31,9 +32,9 @@ ZEL_NOINLINE uint32_t DispatchAfterPrefix(Core& c, Cursor k);
 // instruction with several prefixes can be so long.
 void CheckLength(Core& c, uint16_t start);
 ZEL_INLINE void ForgetPrefixes(Core& c) {
-  c.override = noOverride;
-  c.dataSegment[0] = DS;
-  c.dataSegment[1] = SS;
+  c.segmentFor[DS] = DS;
+  c.segmentFor[SS] = SS;
+  c.overridden = false;
   c.repeat = 0;
   c.operand32 = false;
   c.address32 = false;
@@ -45,9 +46,12 @@ ZEL_INLINE void ContinueAfterPrefix(Core& c, Cursor& k) {
   ForgetPrefixes(c);
 }
 ZEL_INLINE void Override(Core& c, uint8_t segment) {
-  c.override = segment;
-  c.dataSegment[0] = segment;
-  c.dataSegment[1] = segment;
+  c.segmentFor[DS] = segment;
+  c.segmentFor[SS] = segment;
+  c.overridden = true;
+}
+constexpr bool IsSegmentPrefix(uint8_t byte) {
+  return byte == 0x26 || byte == 0x2E || byte == 0x36 || byte == 0x3E || byte == 0x64 || byte == 0x65;
 }
 template <uint8_t Segment>
 ZEL_INLINE void SegmentPrefix(Core& c, Cursor& k) {
@@ -135,13 +139,26 @@ ZEL_INLINE RunResult EndAfter(Core& c, uint16_t start, uint64_t count, const Run
   c.instructions += count;
   return EndedAt(c, ended);
 }
-// The slow way to the instruction at CS:IP: a stop asked for (false, the
-// run ends with `result`), the trap flag (an instruction run here, then
-// its trap; `code` null), or its bytes copied into `window`.
-bool StartSlowly(Core& c, RunResult& result, uint8_t* window, const uint8_t*& code);
+// The slow way to the instruction at CS:IP: its bytes (copied into
+// `window` where they wrap); or null: a stop asked for (`goOn` false, the
+// run ends with `result`), or the trap flag (an instruction run here, then
+// its trap; `goOn` true, the loop goes on from CS:IP).
+const uint8_t* StartSlowly(Core& c, RunResult& result, uint8_t* window, bool& goOn);
+
+// An instruction starts with no prefix noted: each prefixed instruction
+// forgets its prefixes when it ends (ForgetPrefixes), and so does a fault
+// or an end inside one. Told so, the compiler drops the tests of the
+// prefixes from the handlers the run loop inlines; DispatchAfterPrefix
+// keeps them.
+ZEL_INLINE void AssumeNoPrefixes(const Core& c) {
+  ZEL_ASSUME(!c.overridden && c.repeat == 0 && !c.operand32 && !c.address32);
+}
 
 struct BySwitch {
-  static ZEL_INLINE void One(Core& c, Cursor& k, uint8_t opcode) { DispatchBySwitch(c, k, opcode); }
+  static ZEL_INLINE void One(Core& c, Cursor& k, uint8_t opcode) {
+    AssumeNoPrefixes(c);
+    DispatchBySwitch(c, k, opcode);
+  }
 };
 struct ByTable {
   static ZEL_INLINE void One(Core& c, Cursor& k, uint8_t opcode) { handlers[opcode](c, k); }
@@ -167,9 +184,13 @@ RunResult RunLoop(Core& c) {
           code = c.codeBase + start;
         } else {
           c.ip = start;
-          if (!StartSlowly(c, result, window, code)) break;
-          ip = c.ip;
-          if (code == nullptr) continue;
+          bool goOn;
+          code = StartSlowly(c, result, window, goOn);
+          if (code == nullptr) {
+            if (!goOn) break;
+            ip = c.ip;
+            continue;
+          }
         }
         Cursor k{code, 1, start};
         Way::One(c, k, code[0]);
@@ -187,7 +208,43 @@ RunResult RunLoop(Core& c) {
   }
 }
 
-#if defined(__GNUC__)
+#if defined(ZEL_THREADED)
+// Pairs the threaded loop runs in one body, the second right after the
+// first with no jump to a handler of its own between them: after an
+// instruction that sets the flags (an ALU operation, its immediate group,
+// TEST, INC, DEC, the F6h/F7h/FEh groups; or a prefixed instruction), a
+// JZ or JNZ, where the compiler sees the flags just noted; and after a
+// few instructions, the one that most often follows them in the code of
+// the time (measured on the real assembler, the usual idioms). The second
+// runs as from its own body: counted, its IP checked as any
+// instruction's (so a stop, the trap flag and code written over it are
+// seen), a fault in it delivered at it.
+constexpr bool SetsFlagsForJump(uint8_t byte) {
+  return (byte < 0x40 && (byte & 7) < 6) || (byte >= 0x40 && byte < 0x50) || (byte >= 0x80 && byte <= 0x85) ||
+         byte == 0xA8 || byte == 0xA9 || byte == 0xF6 || byte == 0xF7 || byte == 0xFE || IsSegmentPrefix(byte);
+}
+constexpr int UsualNext(uint8_t byte) {
+  switch (byte) {
+    case 0x55: return 0x8B;  // PUSH BP, MOV BP,SP
+    case 0xE8: return 0x55;  // CALL, PUSH BP
+    case 0x5D: return 0xC3;  // POP BP, RET
+    case 0x50: return 0xE8;  // PUSH AX, CALL
+    case 0x8B: return 0x8B;  // MOV reg,mem, MOV reg,mem
+    case 0x89: return 0x89;  // MOV mem,reg, MOV mem,reg
+    case 0xAC: return 0xAA;  // LODSB, STOSB
+    case 0xC4: return 0x26;  // LES, then an operand through ES
+    default: return -1;
+  }
+}
+// The instruction at `code`, `start`, run as its own body would.
+template <uint8_t Opcode>
+ZEL_INLINE void RunAs(Core& c, const uint8_t* code, uint16_t start, uint16_t& ip) {
+  AssumeNoPrefixes(c);
+  Cursor k{code, 1, start};
+  DispatchBySwitch(c, k, Opcode);
+  ip = NextIp(k);
+}
+
 // The threaded loop: each handler ends with the fetch of the next
 // instruction and the jump to its handler, so that each handler's jump is
 // predicted on its own (the compiler is asked not to merge those tails).
@@ -198,41 +255,68 @@ ZEL_KEEP_TAILS RunResult RunThreaded(Core& c) {
 #undef ZEL_LABEL
   RunResult result{RunEnd::stopped, 0};
   uint8_t window[codeWindow];
-  uint64_t count = 0;
+  // Counted in the core as they run: a register more for the handlers.
+  constexpr uint64_t count = 0;
   uint16_t start = 0;
   for (;;) {
     try {
       uint16_t ip = c.ip;
-      Cursor k{nullptr, 0, 0};
+      // The bytes of the instruction at `start`; each body has a cursor
+      // of its own over them, which the compiler keeps in registers.
+      const uint8_t* code;
     next:
       start = ip;
       if (ZEL_LIKELY(static_cast<int32_t>(start) <= c.codeLimit)) {
-        k = Cursor{c.codeBase + start, 1, start};
+        code = c.codeBase + start;
       } else {
-        const uint8_t* code;
         c.ip = start;
-        if (!StartSlowly(c, result, window, code)) {
-          c.instructions += count;
-          return result;
+        bool goOn;
+        code = StartSlowly(c, result, window, goOn);
+        if (code == nullptr) {
+          if (!goOn) return result;
+          ip = c.ip;
+          goto next;
         }
-        ip = c.ip;
-        if (code == nullptr) goto next;
-        k = Cursor{code, 1, start};
       }
-      if (Counting) ++count;
-      goto* labels[k.code[0]];
-#define ZEL_BODY(byte, text, handler)                              \
-  op_##byte : handler(c, k);                                       \
-  ip = NextIp(k);                                                  \
+      if (Counting) ++c.instructions;
+      goto* labels[code[0]];
+#define ZEL_PLAIN_NEXT                                             \
   start = ip;                                                      \
   if (ZEL_LIKELY(static_cast<int32_t>(start) <= c.codeLimit)) {    \
-    k = Cursor{c.codeBase + start, 1, start};                      \
-    if (Counting) ++count;                                         \
-    goto* labels[k.code[0]];                                       \
+    code = c.codeBase + start;                                     \
+    if (Counting) ++c.instructions;                                \
+    goto* labels[code[0]];                                         \
+  }                                                                \
+  goto next;
+#define ZEL_BODY(byte, text, handler)                              \
+  op_##byte : {                                                    \
+    AssumeNoPrefixes(c);                                           \
+    Cursor k{code, 1, start};                                      \
+    handler(c, k);                                                 \
+    ip = NextIp(k);                                                \
+  }                                                                \
+  start = ip;                                                      \
+  if (ZEL_LIKELY(static_cast<int32_t>(start) <= c.codeLimit)) {    \
+    code = c.codeBase + start;                                     \
+    if (Counting) ++c.instructions;                                \
+    if (SetsFlagsForJump(byte) && (code[0] & 0xFE) == 0x74) {      \
+      if (code[0] == 0x74) {                                       \
+        RunAs<0x74>(c, code, start, ip);                           \
+      } else {                                                     \
+        RunAs<0x75>(c, code, start, ip);                           \
+      }                                                            \
+      ZEL_PLAIN_NEXT                                               \
+    }                                                              \
+    if (UsualNext(byte) >= 0 && code[0] == UsualNext(byte)) {      \
+      RunAs<(UsualNext(byte) < 0 ? 0x90 : UsualNext(byte))>(c, code, start, ip); \
+      ZEL_PLAIN_NEXT                                               \
+    }                                                              \
+    goto* labels[code[0]];                                         \
   }                                                                \
   goto next;
       ZEL_OPCODES(ZEL_BODY)
 #undef ZEL_BODY
+#undef ZEL_PLAIN_NEXT
     } catch (const ProcessorFault& fault) {
       if (!GoOnAfterFault(c, start, fault.number, count, result)) return result;
     } catch (const RunEnded& ended) {

@@ -68,7 +68,12 @@ class Flags {
     dst_ = destination;
     src_ = source;
     res_ = result;
-    mask_ = static_cast<uint32_t>((uint64_t{1} << (8u << (kind & 3))) - 1);  // a constant where inlined
+  }
+  // A logical instruction's result: carry, overflow and AF are clear
+  // whatever the operands, so they are not kept.
+  ZEL_INLINE void NoteLogic(uint8_t kind, uint64_t result) {
+    kind_ = kind;
+    res_ = result;
   }
   // INC and DEC keep the carry: it is worked out first and kept in the word.
   ZEL_INLINE void NoteKeepingCarry(uint8_t kind, uint32_t destination, uint64_t result) {
@@ -83,7 +88,7 @@ class Flags {
       default: return (word_ & carryFlag) != 0;
     }
   }
-  ZEL_INLINE bool Zero() const { return kind_ == known ? (word_ & zeroFlag) != 0 : (res_ & mask_) == 0; }
+  ZEL_INLINE bool Zero() const { return kind_ == known ? (word_ & zeroFlag) != 0 : (res_ & Mask()) == 0; }
   ZEL_INLINE bool Sign() const { return kind_ == known ? (word_ & signFlag) != 0 : (res_ & SignBit()) != 0; }
   ZEL_INLINE bool Parity() const { return kind_ == known ? (word_ & parityFlag) != 0 : parity.even[res_ & 0xFF]; }
   ZEL_INLINE bool Overflow() const {
@@ -129,11 +134,13 @@ class Flags {
 
  private:
   ZEL_INLINE uint32_t Bits() const { return 8u << (kind_ & 3); }
-  ZEL_INLINE uint64_t Mask() const { return (uint64_t{1} << Bits()) - 1; }
+  ZEL_INLINE uint64_t Mask() const {
+    constexpr uint32_t masks[4] = {0xFF, 0xFFFF, 0xFFFFFFFF, 0};
+    return masks[kind_ & 3];
+  }
   ZEL_INLINE uint64_t SignBit() const { return uint64_t{1} << (Bits() - 1); }
 
   uint64_t res_ = 0;
-  uint32_t mask_ = 0xFF;  // the result's size
   uint32_t dst_ = 0;
   uint32_t src_ = 0;
   uint8_t kind_ = known;

@@ -146,17 +146,24 @@ void Processor::Reset() {
 Core& Processor::ReadyToRun(InterruptSink& sink) {
   core_.sink = &sink;
   core_.stopRequested = 0;
+  // The run loop starts each instruction with no prefix noted, whatever
+  // left the run before (AssumeNoPrefixes).
+  ForgetPrefixes(core_);
   FollowCodeSegment(core_);
   return core_;
 }
 
-// The switch: it, a table of pointers and the threaded loop are measured
-// side by side in bench/dispatch_bench.cpp, where the switch ran the real
-// assembler as fast as the threaded loop and the benchmark's own loop
-// fastest; and it is plain C++.
+// The threaded loop where the compiler has it, else the switch: the two
+// and a table of pointers are measured side by side in
+// bench/dispatch_bench.cpp, where the threaded loop ran the real assembler
+// fastest (and the switch came second).
 RunResult Processor::Run(InterruptSink& sink) {
   Core& c = ReadyToRun(sink);
+#if defined(ZEL_THREADED)
+  return counting_ ? RunThreaded<true>(c) : RunThreaded<false>(c);
+#else
   return counting_ ? RunLoop<BySwitch, true>(c) : RunLoop<BySwitch, false>(c);
+#endif
 }
 
 RunResult Processor::RunAtMost(InterruptSink& sink, uint64_t limit) {

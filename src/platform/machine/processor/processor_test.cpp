@@ -1,7 +1,8 @@
 // The 386's real-mode instructions of the machine's processor, which the
 // recorded vectors of an 80286 do not reach: a case each for 32-bit
 // arithmetic and its flags, 32-bit addresses, the 0Fh instructions, 32-bit
-// calls, strings and loops; and the 80286 alone refusing them.
+// calls, strings and loops; and the 80286 alone refusing them. And the
+// machine's memory at the edges of a segment, through the run loop.
 #include "platform/machine/processor/processor.h"
 
 #include <gtest/gtest.h>
@@ -134,6 +135,73 @@ TEST(ProcessorTest, AThirtyTwoBitOffsetPastTheSegmentFaults) {
   ASSERT_EQ(run.sink.exceptions.size(), 1u);
   EXPECT_EQ(run.sink.exceptions[0], 13);
   EXPECT_EQ(run.cpu.Get32(Register::ax), 7u);
+}
+
+// An operand inside its segment's part of RAM is a plain load or store;
+// at the edges the machine's rules hold: the wrap at 1 MB, the overrun
+// past offset FFFFh, no memory from C0000h, the ROM from F0000h; and a
+// segment prefix lasts one instruction. Through the run loop the machine
+// runs, from 1000:0000 to a HLT.
+TEST(ProcessorTest, OperandsAtTheEdgesOfASegment) {
+  struct Case {
+    const char* what;
+    uint16_t ds;
+    std::string code;
+    RunEnd end;
+    uint32_t address;  // of a run that ends where no memory is, or in the ROM
+    int exception;     // -1 for none
+    uint16_t ax;
+    uint16_t bx;  // 0: not looked at
+  } cases[] = {
+      {"a word read that wraps at 1 MB", 0xFFFF, std::string("\xA1\x0F\x00", 3), RunEnd::stopped, 0, -1, 0x1234, 0},
+      {"a word read at offset FFFFh overruns", 0x2000, std::string("\xA1\xFF\xFF", 3), RunEnd::stopped, 0, 13, 0x7777,
+       0},
+      {"a byte read at offset FFFFh", 0x2000, std::string("\xA0\xFF\xFF", 3), RunEnd::stopped, 0, -1, 0x7756, 0},
+      {"no memory answers from C0000h", 0xC000, std::string("\xA1\x00\x00", 3), RunEnd::stopped, 0, -1, 0xFFFF, 0},
+      {"the last word of RAM is stored", 0xBFFF, std::string("\xA3\x0E\x00\x8B\x1E\x0E\x00", 7), RunEnd::stopped,
+       0, -1, 0x7777, 0x7777},
+      {"a word store that reaches C0000h", 0xBFFF, std::string("\xA3\x0F\x00", 3), RunEnd::noMemory, 0xC0000, -1,
+       0x7777, 0},
+      {"a store into the ROM", 0xF000, std::string("\xA3\x10\x00", 3), RunEnd::romWrite, 0xF0010, -1, 0x7777, 0},
+      {"an override lasts one instruction", 0x2000, std::string("\x26\xA1\x00\x00\x8B\x1E\x00\x00", 8),
+       RunEnd::stopped, 0, -1, 0x3333, 0x2222},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Processor cpu(MachinePlan());
+    CountingSink sink;
+    sink.processor = &cpu;
+    cpu.EndRunsAtHalt(true);
+    uint8_t* memory = cpu.Memory();
+    memcpy(memory + 0x10000, c.code.data(), c.code.size());
+    memory[0x10000 + c.code.size()] = 0xF4;
+    memory[0xFFFFF] = 0x34;  // the word that wraps
+    memory[0x00000] = 0x12;
+    memory[0x2FFFF] = 0x56;
+    memcpy(memory + 0x20000, "\x22\x22", 2);
+    memcpy(memory + 0x30000, "\x33\x33", 2);
+    cpu.Set(Register::cs, 0x1000);
+    cpu.Set(Register::ip, 0);
+    cpu.Set(Register::ds, c.ds);
+    cpu.Set(Register::es, 0x3000);
+    cpu.Set(Register::ax, 0x7777);
+    RunResult result = cpu.Run(sink);
+    EXPECT_EQ(result.end, c.end);
+    if (c.end != RunEnd::stopped) {
+      EXPECT_EQ(result.address, c.address);
+    }
+    if (c.exception < 0) {
+      EXPECT_TRUE(sink.exceptions.empty());
+    } else {
+      ASSERT_EQ(sink.exceptions.size(), 1u);
+      EXPECT_EQ(sink.exceptions[0], c.exception);
+      EXPECT_EQ(cpu.Get(Register::ip), 0);  // at the instruction
+    }
+    EXPECT_EQ(cpu.Get(Register::ax), c.ax);
+    if (c.bx != 0) {
+      EXPECT_EQ(cpu.Get(Register::bx), c.bx);
+    }
+  }
 }
 
 }  // namespace
