@@ -110,6 +110,7 @@ if(TARGET zel_dos_tools)
     ${CMAKE_CURRENT_SOURCE_DIR}/machine/e2e/dosrun_test.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/machine/e2e/machine_faults_test.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/machine/e2e/machine_fixture.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/machine/e2e/parallel_dos_tools_test.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/machine/e2e/processor_test.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/machine/e2e/standins_with_real_tools_test.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/e2e/zel_runner.cpp)

@@ -2,9 +2,9 @@
 // CreateProcessA in its own directory, its standard output and error sent
 // to pipes that a thread of its own reads, standard input the NUL device.
 // A handle is inheritable only while its own child is being created, so no
-// child holds another's pipe open. A DOS program runs only alone, in the
-// driver's console: the machine, where there is one, runs inside the
-// driver.
+// child holds another's pipe open. A DOS program runs in a worker
+// (dos_worker.h): the driver's own program file started again to run it
+// in a machine of its own, with the job's pipes, input and TEMP.
 #include "platform/child_jobs.h"
 
 #include <windows.h>
@@ -19,6 +19,7 @@
 #include "platform/dos_services.h"
 #include "platform/file_handles.h"
 #include "platform/machine/dos_programs.h"
+#include "platform/win32/dos_worker.h"
 #include "platform/win32/host.h"
 
 namespace zel {
@@ -51,6 +52,8 @@ struct Job {
   Reader output;
   Reader errors;
   std::string scratch;  // its TEMP and TMP
+  bool inWorker = false;  // a DOS program, run by a worker
+  uint16_t startError = 0;
   uint16_t completion = 0;
   bool told = false;  // its end given by WaitForJob
 };
@@ -140,7 +143,10 @@ bool MakePipe(Reader& reader, HANDLE& writeEnd) {
 
 void Ended(Job& job) {
   DWORD code = 0;
-  job.completion = GetExitCodeProcess(job.process, &code) ? host::CompletionOf(code) : 0x0200;
+  bool known = GetExitCodeProcess(job.process, &code) != 0;
+  if (!known || !job.inWorker || !host::DosWorkerOutcome(code, job.startError, job.completion)) {
+    job.completion = known ? host::CompletionOf(code) : 0x0200;
+  }
   ::CloseHandle(job.process);
   job.process = nullptr;
   job.output.Finish();
@@ -158,7 +164,7 @@ void Forget(uint16_t number) {
 
 }  // namespace
 
-bool RunsOnlyAlone(const DosName& path) { return IsDosProgram(path); }
+bool RunsOnlyAlone(const DosName&) { return false; }
 
 uint16_t StartJob(const DosName& path, const LineText& tail, const NameText& directory) {
   host::Resolved where;
@@ -169,6 +175,9 @@ uint16_t StartJob(const DosName& path, const LineText& tail, const NameText& dir
 
   std::unique_ptr<Job> job(new Job());
   job->number = ++lastNumber == 0 ? ++lastNumber : lastNumber;
+  job->inWorker = IsDosProgram(path);
+  // A worker is this very program; its command line is its name alone.
+  const std::string& program = job->inWorker ? host::ProgramPath() : where.path;
   SECURITY_ATTRIBUTES inherited = {sizeof inherited, nullptr, TRUE};
   HANDLE input = CreateFileA("NUL", GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherited, OPEN_EXISTING,
                              FILE_ATTRIBUTE_NORMAL, nullptr);
@@ -182,9 +191,10 @@ uint16_t StartJob(const DosName& path, const LineText& tail, const NameText& dir
     std::string tailText(tail.Text(), tail.Length() > 126 ? 126 : tail.Length());
     std::vector<std::string> replaced;
     if (!job->scratch.empty()) replaced = {"TEMP=" + job->scratch, "TMP=" + job->scratch};
-    std::vector<char> environment = host::ChildEnvironment(tailText, replaced);
-    std::string commandLine = "\"" + where.path + "\"";
-    if (!tailText.empty()) commandLine += " " + tailText;
+    if (job->inWorker) replaced.push_back(host::DosWorkerItem(path, tail, directory));
+    std::vector<char> environment = host::ChildEnvironment(job->inWorker ? std::string() : tailText, replaced);
+    std::string commandLine = "\"" + program + "\"";
+    if (!tailText.empty() && !job->inWorker) commandLine += " " + tailText;
 
     FlushStandardOutput();
     STARTUPINFOA startup;
@@ -195,7 +205,7 @@ uint16_t StartJob(const DosName& path, const LineText& tail, const NameText& dir
     startup.hStdOutput = output;
     startup.hStdError = errors != INVALID_HANDLE_VALUE ? errors : output;
     PROCESS_INFORMATION child;
-    if (CreateProcessA(where.path.c_str(), &commandLine[0], nullptr, nullptr, TRUE, 0, environment.data(),
+    if (CreateProcessA(program.c_str(), &commandLine[0], nullptr, nullptr, TRUE, 0, environment.data(),
                        toolDir.empty() ? nullptr : toolDir.c_str(), &startup, &child)) {
       ::CloseHandle(child.hThread);
       job->process = child.hProcess;
@@ -242,7 +252,10 @@ uint16_t WaitForJob() {
   return ended.number;
 }
 
-uint16_t JobStartError(uint16_t) { return dosOk; }
+uint16_t JobStartError(uint16_t number) {
+  Job* job = Find(number);
+  return job == nullptr ? dosGeneralFailure : job->startError;
+}
 
 uint16_t JobCompletion(uint16_t number) {
   Job* job = Find(number);
