@@ -5,10 +5,16 @@
 // child holds another's pipe open. A DOS program runs in a worker
 // (dos_worker.h): the driver's own program file started again to run it
 // in a machine of its own, with the job's pipes, input and TEMP.
+//
+// Ctrl-C and Ctrl-Break at the console while jobs run reach every program
+// of the console; the driver takes them too, ends the jobs that still run
+// and counts each as stopped by Ctrl-C, so that the run ends as one tool at
+// a time ends after Ctrl-C. Nothing more starts then.
 #include "platform/child_jobs.h"
 
 #include <windows.h>
 
+#include <atomic>
 #include <memory>
 #include <string>
 #include <thread>
@@ -60,6 +66,26 @@ struct Job {
 
 std::vector<std::unique_ptr<Job>> jobs;
 uint16_t lastNumber = 0;
+
+std::atomic<int> runningJobs{0};  // read by the console's handler
+std::atomic<bool> stopTold{false};
+HANDLE stopEvent = nullptr;
+
+BOOL WINAPI OnConsoleBreak(DWORD event) {
+  if ((event != CTRL_C_EVENT && event != CTRL_BREAK_EVENT) || runningJobs.load() == 0) return FALSE;
+  stopTold.store(true);
+  SetEvent(stopEvent);
+  return TRUE;
+}
+
+// The handler, once the first job is about to start: Windows calls the
+// handlers last set first, and this one leaves every event to the others
+// while no job runs.
+void WatchConsoleBreaks() {
+  if (stopEvent != nullptr) return;
+  stopEvent = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+  if (stopEvent != nullptr) SetConsoleCtrlHandler(OnConsoleBreak, TRUE);
+}
 
 Job* Find(uint16_t number) {
   for (auto& job : jobs) {
@@ -141,12 +167,19 @@ bool MakePipe(Reader& reader, HANDLE& writeEnd) {
   return true;
 }
 
+// A job whose process has ended: how it went. One that was running when
+// Ctrl-C came counts as stopped, whatever it ended with.
 void Ended(Job& job) {
   DWORD code = 0;
   bool known = GetExitCodeProcess(job.process, &code) != 0;
   if (!known || !job.inWorker || !host::DosWorkerOutcome(code, job.startError, job.completion)) {
     job.completion = known ? host::CompletionOf(code) : 0x0200;
   }
+  if (stopTold.load()) {
+    job.startError = 0;
+    job.completion = 0x0100;
+  }
+  --runningJobs;
   ::CloseHandle(job.process);
   job.process = nullptr;
   job.output.Finish();
@@ -162,11 +195,36 @@ void Forget(uint16_t number) {
   }
 }
 
+// Windows has no request to end: the tool is ended.
+void EndJob(Job& job) {
+  TerminateProcess(job.process, 1);
+  WaitForSingleObject(job.process, INFINITE);
+  Ended(job);
+}
+
+// After Ctrl-C: every job that still runs is ended.
+void EndRunningJobs() {
+  for (auto& job : jobs) {
+    if (job->process != nullptr) EndJob(*job);
+  }
+}
+
+Job* UntoldEnd() {
+  for (auto& job : jobs) {
+    if (job->process == nullptr && !job->told) return job.get();
+  }
+  return nullptr;
+}
+
 }  // namespace
 
 bool RunsOnlyAlone(const DosName&) { return false; }
 
 uint16_t StartJob(const DosName& path, const LineText& tail, const NameText& directory) {
+  if (stopTold.load()) {
+    lastDosError = dosGeneralFailure;
+    return 0;
+  }
   host::Resolved where;
   lastDosError = host::CheckProgramFile(path, where);
   if (lastDosError != dosOk) return 0;
@@ -197,6 +255,7 @@ uint16_t StartJob(const DosName& path, const LineText& tail, const NameText& dir
     if (!tailText.empty() && !job->inWorker) commandLine += " " + tailText;
 
     FlushStandardOutput();
+    WatchConsoleBreaks();
     STARTUPINFOA startup;
     ZeroMemory(&startup, sizeof startup);
     startup.cb = sizeof startup;
@@ -209,6 +268,7 @@ uint16_t StartJob(const DosName& path, const LineText& tail, const NameText& dir
                        toolDir.empty() ? nullptr : toolDir.c_str(), &startup, &child)) {
       ::CloseHandle(child.hThread);
       job->process = child.hProcess;
+      ++runningJobs;
     } else {
       error = GetLastError();
     }
@@ -230,26 +290,32 @@ uint16_t StartJob(const DosName& path, const LineText& tail, const NameText& dir
 }
 
 uint16_t WaitForJob() {
-  for (auto& job : jobs) {
-    if (job->process == nullptr && !job->told) {
-      job->told = true;
-      return job->number;
+  for (;;) {
+    if (stopTold.load()) EndRunningJobs();
+    if (Job* ended = UntoldEnd()) {
+      ended->told = true;
+      return ended->number;
     }
+    // The processes, and the event of Ctrl-C last.
+    std::vector<HANDLE> handles;
+    std::vector<Job*> owners;
+    for (auto& job : jobs) {
+      if (job->process == nullptr || handles.size() == MAXIMUM_WAIT_OBJECTS - 1) continue;
+      handles.push_back(job->process);
+      owners.push_back(job.get());
+    }
+    if (handles.empty()) return 0;
+    handles.push_back(stopEvent);
+    DWORD got = WaitForMultipleObjects(static_cast<DWORD>(handles.size()), handles.data(), FALSE, INFINITE);
+    if (got >= WAIT_OBJECT_0 + owners.size()) {
+      if (got == WAIT_OBJECT_0 + owners.size()) continue;  // Ctrl-C
+      return 0;
+    }
+    Job& ended = *owners[got - WAIT_OBJECT_0];
+    Ended(ended);
+    ended.told = true;
+    return ended.number;
   }
-  std::vector<HANDLE> running;
-  std::vector<Job*> owners;
-  for (auto& job : jobs) {
-    if (job->process == nullptr || running.size() == MAXIMUM_WAIT_OBJECTS) continue;
-    running.push_back(job->process);
-    owners.push_back(job.get());
-  }
-  if (running.empty()) return 0;
-  DWORD got = WaitForMultipleObjects(static_cast<DWORD>(running.size()), running.data(), FALSE, INFINITE);
-  if (got >= WAIT_OBJECT_0 + running.size()) return 0;
-  Job& ended = *owners[got - WAIT_OBJECT_0];
-  Ended(ended);
-  ended.told = true;
-  return ended.number;
 }
 
 uint16_t JobStartError(uint16_t number) {
@@ -276,12 +342,7 @@ void ShowJobOutput(uint16_t number) {
 void DropJob(uint16_t number) {
   Job* job = Find(number);
   if (job == nullptr) return;
-  if (job->process != nullptr) {
-    // Windows has no request to end: the tool is ended.
-    TerminateProcess(job->process, 1);
-    WaitForSingleObject(job->process, INFINITE);
-    Ended(*job);
-  }
+  if (job->process != nullptr) EndJob(*job);
   Forget(number);
 }
 

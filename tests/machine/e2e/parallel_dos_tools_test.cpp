@@ -60,10 +60,13 @@ struct Project {
   Files files;
   std::vector<string> arguments;
   Files tools;   // C:\BIN\NAME and its bytes; the stand-in of the name when empty
-  Files mended;  // for a build that fails: the files that make it good
+  Files mended;  // for a build that fails: the files that make it good with the stand-ins
   int status;    // as the build one at a time ends
   const char* errors;  // its standard error (lines as the host ends them)
 };
+
+// The linker writes the program PROGRAM.BIN beside it.
+const Files standIns = {{"BC.EXE", ""}, {"MASM.EXE", ""}, {"LINK.EXE", ""}, {"PROGRAM.BIN", ""}};
 
 struct Outcome {
   ZelResult result;
@@ -75,7 +78,7 @@ class ParallelDosToolsTest : public MachineTest {
   Outcome Build(const Project& project, const char* jobs, bool mended) {
     TempDosDirectory dir;
     dir.MakeDirectory("C/BIN");
-    for (const auto& tool : project.tools) {
+    for (const auto& tool : mended ? standIns : project.tools) {
       if (tool.second.empty()) {
         dir.CopyIn(string(ZEL_DOS_TOOLS_DIR) + "/" + tool.first, "C/BIN/" + tool.first);
       } else {
@@ -103,9 +106,6 @@ class ParallelDosToolsTest : public MachineTest {
     return outcome;
   }
 };
-
-// The linker writes the program PROGRAM.BIN beside it.
-const Files standIns = {{"BC.EXE", ""}, {"MASM.EXE", ""}, {"LINK.EXE", ""}, {"PROGRAM.BIN", ""}};
 
 Files With(Files tools, const string& name, const string& bytes) {
   tools.insert(tools.begin(), {name, bytes});
@@ -183,7 +183,7 @@ TEST_F(ParallelDosToolsTest, EightAtOnceReadAsOneAtATime) {
     EXPECT_EQ(one.result.exitStatus, project.status) << one.result.output;
     EXPECT_EQ(one.result.errors, HostLines(project.errors));
     Tree good;
-    if (!project.mended.empty()) good = Build(project, "1", true).tree;
+    if (project.status != 0) good = Build(project, "1", true).tree;
     for (const auto& file : one.tree) {
       auto found = eight.tree.find(file.first);
       if (found == eight.tree.end()) {
