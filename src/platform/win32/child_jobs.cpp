@@ -1,10 +1,12 @@
-// Children that run beside one another on Windows: each started with
-// CreateProcessA in its own directory, its standard output and error sent
-// to pipes that a thread of its own reads, standard input the NUL device.
-// A handle is inheritable only while its own child is being created, so no
-// child holds another's pipe open. A DOS program runs in a worker
-// (dos_worker.h): the driver's own program file started again to run it
-// in a machine of its own, with the job's pipes, input and TEMP.
+// Children that run beside one another on Windows: each host program
+// started with CreateProcessA in its own directory, its standard output
+// and error sent to pipes that a thread of its own reads, standard input
+// the NUL device. A handle is inheritable only while its own child is being
+// created, so no child holds another's pipe open. A DOS program is handed
+// to a worker (dos_worker.h), the driver's own program file started again
+// to run DOS programs in a machine of its own, with the job's pipes, NUL
+// as input and the job's TEMP; a worker that has reported its program's
+// end takes the next one.
 //
 // Ctrl-C and Ctrl-Break at the console while jobs run reach every program
 // of the console; the driver takes them too, ends the jobs that still run
@@ -52,16 +54,33 @@ struct Reader {
   }
 };
 
+// A worker, and the thread that waits for the report of the program it
+// runs.
+struct Worker {
+  host::DosWorker worker;
+  bool busy = false;
+  std::thread reader;
+  HANDLE reported = nullptr;  // set once the report is read, or the worker has gone
+  bool gotReport = false;
+  uint16_t startError = 0;
+  uint16_t completion = 0;
+};
+
+std::vector<std::unique_ptr<Worker>> workers;
+
 struct Job {
   uint16_t number = 0;
-  HANDLE process = nullptr;  // null once it has ended
+  bool running = false;
+  HANDLE process = nullptr;  // a host program's
+  Worker* worker = nullptr;  // or the worker that runs its DOS program
   Reader output;
   Reader errors;
   std::string scratch;  // its TEMP and TMP
-  bool inWorker = false;  // a DOS program, run by a worker
   uint16_t startError = 0;
   uint16_t completion = 0;
   bool told = false;  // its end given by WaitForJob
+
+  HANDLE Ends() const { return worker != nullptr ? worker->reported : process; }
 };
 
 std::vector<std::unique_ptr<Job>> jobs;
@@ -167,21 +186,28 @@ bool MakePipe(Reader& reader, HANDLE& writeEnd) {
   return true;
 }
 
-// A job whose process has ended: how it went. One that was running when
+// A job whose program has ended: how it went. One that was running when
 // Ctrl-C came counts as stopped, whatever it ended with.
 void Ended(Job& job) {
-  DWORD code = 0;
-  bool known = GetExitCodeProcess(job.process, &code) != 0;
-  if (!known || !job.inWorker || !host::DosWorkerOutcome(code, job.startError, job.completion)) {
-    job.completion = known ? host::CompletionOf(code) : 0x0200;
+  if (Worker* worker = job.worker) {
+    worker->reader.join();
+    job.startError = worker->gotReport ? worker->startError : 0;
+    job.completion = worker->gotReport ? worker->completion : 0x0200;  // the worker has gone
+    if (!worker->gotReport) host::EndDosWorker(worker->worker, true);
+    worker->busy = false;
+    job.worker = nullptr;
+  } else {
+    DWORD code = 0;
+    job.completion = GetExitCodeProcess(job.process, &code) ? host::CompletionOf(code) : 0x0200;
+    ::CloseHandle(job.process);
+    job.process = nullptr;
   }
   if (stopTold.load()) {
     job.startError = 0;
     job.completion = 0x0100;
   }
+  job.running = false;
   --runningJobs;
-  ::CloseHandle(job.process);
-  job.process = nullptr;
   job.output.Finish();
   job.errors.Finish();
 }
@@ -195,25 +221,103 @@ void Forget(uint16_t number) {
   }
 }
 
-// Windows has no request to end: the tool is ended.
+// Windows has no request to end: the tool is ended, and with a DOS
+// program its worker.
 void EndJob(Job& job) {
-  TerminateProcess(job.process, 1);
-  WaitForSingleObject(job.process, INFINITE);
+  HANDLE process = job.worker != nullptr ? job.worker->worker.process : job.process;
+  TerminateProcess(process, 1);
+  WaitForSingleObject(process, INFINITE);
   Ended(job);
 }
 
 // After Ctrl-C: every job that still runs is ended.
 void EndRunningJobs() {
   for (auto& job : jobs) {
-    if (job->process != nullptr) EndJob(*job);
+    if (job->running) EndJob(*job);
   }
 }
 
 Job* UntoldEnd() {
   for (auto& job : jobs) {
-    if (job->process == nullptr && !job->told) return job.get();
+    if (!job->running && !job->told) return job.get();
   }
   return nullptr;
+}
+
+// A worker that waits for a program, started when none does; null when
+// Windows cannot start one.
+Worker* IdleWorker() {
+  for (auto& worker : workers) {
+    if (worker->busy || worker->worker.process == nullptr) continue;
+    if (WaitForSingleObject(worker->worker.process, 0) == WAIT_TIMEOUT) return worker.get();
+    host::EndDosWorker(worker->worker, true);  // ended (at Ctrl-C, say)
+  }
+  std::unique_ptr<Worker> fresh(new Worker());
+  fresh->reported = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+  if (fresh->reported == nullptr) return nullptr;
+  if (!host::StartDosWorker(fresh->worker)) {
+    ::CloseHandle(fresh->reported);
+    return nullptr;
+  }
+  workers.push_back(std::move(fresh));
+  return workers.back().get();
+}
+
+// Hands the DOS program to the worker, with the writing ends of the job's
+// pipes (closed here); false when it does not take it.
+bool StartInWorker(Job& job, Worker* worker, const DosName& path, const LineText& tail, const NameText& directory,
+                   HANDLE output, HANDLE errors) {
+  if (!host::HandToDosWorker(worker->worker, path, tail, directory, job.scratch, output, errors)) {
+    host::EndDosWorker(worker->worker, true);
+    return false;
+  }
+  worker->busy = true;
+  worker->gotReport = false;
+  ResetEvent(worker->reported);
+  worker->reader = std::thread([worker]() {
+    worker->gotReport = host::TakeDosWorkerReport(worker->worker, worker->startError, worker->completion);
+    SetEvent(worker->reported);
+  });
+  job.worker = worker;
+  return true;
+}
+
+// Starts a host program with NUL as input and the writing ends of the
+// job's pipes, closed here; false when Windows cannot.
+bool StartHostProgram(Job& job, const host::Resolved& where, const LineText& tail, const std::string& toolDir,
+                      HANDLE output, HANDLE errors) {
+  SECURITY_ATTRIBUTES inherited = {sizeof inherited, nullptr, TRUE};
+  HANDLE input = CreateFileA("NUL", GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherited, OPEN_EXISTING,
+                             FILE_ATTRIBUTE_NORMAL, nullptr);
+  bool ok = input != INVALID_HANDLE_VALUE;
+  if (ok) {
+    std::string tailText(tail.Text(), tail.Length() > 126 ? 126 : tail.Length());
+    std::vector<std::string> replaced;
+    if (!job.scratch.empty()) replaced = {"TEMP=" + job.scratch, "TMP=" + job.scratch};
+    std::vector<char> environment = host::ChildEnvironment(tailText, replaced);
+    std::string commandLine = "\"" + where.path + "\"";
+    if (!tailText.empty()) commandLine += " " + tailText;
+    STARTUPINFOA startup;
+    ZeroMemory(&startup, sizeof startup);
+    startup.cb = sizeof startup;
+    startup.dwFlags = STARTF_USESTDHANDLES;
+    startup.hStdInput = input;
+    startup.hStdOutput = output;
+    startup.hStdError = errors;
+    PROCESS_INFORMATION child;
+    ok = CreateProcessA(where.path.c_str(), &commandLine[0], nullptr, nullptr, TRUE, 0, environment.data(),
+                        toolDir.empty() ? nullptr : toolDir.c_str(), &startup, &child) != 0;
+    if (ok) {
+      ::CloseHandle(child.hThread);
+      job.process = child.hProcess;
+    }
+  }
+  DWORD error = GetLastError();
+  for (HANDLE handle : {input, output, errors}) {
+    if (handle != INVALID_HANDLE_VALUE && (handle != errors || errors != output)) ::CloseHandle(handle);
+  }
+  SetLastError(error);
+  return ok;
 }
 
 }  // namespace
@@ -233,56 +337,34 @@ uint16_t StartJob(const DosName& path, const LineText& tail, const NameText& dir
 
   std::unique_ptr<Job> job(new Job());
   job->number = ++lastNumber == 0 ? ++lastNumber : lastNumber;
-  job->inWorker = IsDosProgram(path);
-  // A worker is this very program; its command line is its name alone.
-  const std::string& program = job->inWorker ? host::ProgramPath() : where.path;
-  SECURITY_ATTRIBUTES inherited = {sizeof inherited, nullptr, TRUE};
-  HANDLE input = CreateFileA("NUL", GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherited, OPEN_EXISTING,
-                             FILE_ATTRIBUTE_NORMAL, nullptr);
+  // A worker started now must not inherit the job's pipes: it is started
+  // before they are made.
+  bool dos = IsDosProgram(path);
+  Worker* worker = dos && !stopTold.load() ? IdleWorker() : nullptr;
   HANDLE output = INVALID_HANDLE_VALUE;
   HANDLE errors = INVALID_HANDLE_VALUE;
-  bool ok = input != INVALID_HANDLE_VALUE && MakePipe(job->output, output);
+  bool ok = (!dos || worker != nullptr) && MakePipe(job->output, output);
   if (ok && !OneOutputFile()) ok = MakePipe(job->errors, errors);
-  DWORD error = ok ? 0 : GetLastError();
   if (ok) {
+    if (errors == INVALID_HANDLE_VALUE) errors = output;
     job->scratch = MakeScratch(toolDir);
-    std::string tailText(tail.Text(), tail.Length() > 126 ? 126 : tail.Length());
-    std::vector<std::string> replaced;
-    if (!job->scratch.empty()) replaced = {"TEMP=" + job->scratch, "TMP=" + job->scratch};
-    if (job->inWorker) replaced.push_back(host::DosWorkerItem(path, tail, directory));
-    std::vector<char> environment = host::ChildEnvironment(job->inWorker ? std::string() : tailText, replaced);
-    std::string commandLine = "\"" + program + "\"";
-    if (!tailText.empty() && !job->inWorker) commandLine += " " + tailText;
-
     FlushStandardOutput();
     WatchConsoleBreaks();
-    STARTUPINFOA startup;
-    ZeroMemory(&startup, sizeof startup);
-    startup.cb = sizeof startup;
-    startup.dwFlags = STARTF_USESTDHANDLES;
-    startup.hStdInput = input;
-    startup.hStdOutput = output;
-    startup.hStdError = errors != INVALID_HANDLE_VALUE ? errors : output;
-    PROCESS_INFORMATION child;
-    if (CreateProcessA(program.c_str(), &commandLine[0], nullptr, nullptr, TRUE, 0, environment.data(),
-                       toolDir.empty() ? nullptr : toolDir.c_str(), &startup, &child)) {
-      ::CloseHandle(child.hThread);
-      job->process = child.hProcess;
-      ++runningJobs;
-    } else {
-      error = GetLastError();
-    }
+    ok = dos ? StartInWorker(*job, worker, path, tail, directory, output, errors)
+                            : StartHostProgram(*job, where, tail, toolDir, output, errors);
+  } else if (output != INVALID_HANDLE_VALUE) {
+    ::CloseHandle(output);
   }
-  for (HANDLE handle : {input, output, errors}) {
-    if (handle != INVALID_HANDLE_VALUE) ::CloseHandle(handle);
-  }
-  if (job->process == nullptr) {
+  if (!ok) {
+    DWORD error = GetLastError();
     job->output.Finish();
     job->errors.Finish();
     RemoveTree(job->scratch);
-    lastDosError = host::DosErrorOf(error);
+    lastDosError = error == 0 ? dosGeneralFailure : host::DosErrorOf(error);
     return 0;
   }
+  job->running = true;
+  ++runningJobs;
   job->output.Start();
   if (job->errors.pipe != INVALID_HANDLE_VALUE) job->errors.Start();
   jobs.push_back(std::move(job));
@@ -300,8 +382,8 @@ uint16_t WaitForJob() {
     std::vector<HANDLE> handles;
     std::vector<Job*> owners;
     for (auto& job : jobs) {
-      if (job->process == nullptr || handles.size() == MAXIMUM_WAIT_OBJECTS - 1) continue;
-      handles.push_back(job->process);
+      if (!job->running || handles.size() == MAXIMUM_WAIT_OBJECTS - 1) continue;
+      handles.push_back(job->Ends());
       owners.push_back(job.get());
     }
     if (handles.empty()) return 0;
@@ -331,8 +413,8 @@ uint16_t JobCompletion(uint16_t number) {
 void ShowJobOutput(uint16_t number) {
   Job* job = Find(number);
   if (job == nullptr) return;
-  if (job->process != nullptr) {
-    WaitForSingleObject(job->process, INFINITE);
+  if (job->running) {
+    WaitForSingleObject(job->Ends(), INFINITE);
     Ended(*job);
   }
   host::ShowCollectedOutput(job->output.bytes, job->errors.bytes);
@@ -342,7 +424,7 @@ void ShowJobOutput(uint16_t number) {
 void DropJob(uint16_t number) {
   Job* job = Find(number);
   if (job == nullptr) return;
-  if (job->process != nullptr) EndJob(*job);
+  if (job->running) EndJob(*job);
   Forget(number);
 }
 
@@ -350,6 +432,11 @@ namespace host {
 
 void DropAllJobs() {
   while (!jobs.empty()) DropJob(jobs.front()->number);
+  for (auto& worker : workers) {
+    host::EndDosWorker(worker->worker, false);
+    ::CloseHandle(worker->reported);
+  }
+  workers.clear();
 }
 
 }  // namespace host
