@@ -244,23 +244,44 @@ Job* UntoldEnd() {
   return nullptr;
 }
 
+// Starts workers side by side, as many as may run at once besides those
+// there are: Windows takes long to start a process (under Wine some 40 ms
+// of the caller's time), and starts several at once in little more.
+void StartWorkers() {
+  size_t alive = 0;
+  for (auto& worker : workers) alive += worker->worker.process != nullptr;
+  size_t wanted = JobSlots() > alive ? JobSlots() - alive : 1;
+  std::vector<std::unique_ptr<Worker>> fresh(wanted);
+  std::vector<std::thread> starters;
+  for (auto& worker : fresh) {
+    worker.reset(new Worker());
+    Worker* starting = worker.get();
+    starters.emplace_back([starting]() { host::StartDosWorker(starting->worker); });
+  }
+  for (std::thread& starter : starters) starter.join();
+  for (auto& worker : fresh) {
+    if (worker->worker.process == nullptr) continue;
+    worker->reported = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+    if (worker->reported == nullptr) {
+      host::EndDosWorker(worker->worker, true);
+      continue;
+    }
+    workers.push_back(std::move(worker));
+  }
+}
+
 // A worker that waits for a program, started when none does; null when
 // Windows cannot start one.
 Worker* IdleWorker() {
-  for (auto& worker : workers) {
-    if (worker->busy || worker->worker.process == nullptr) continue;
-    if (WaitForSingleObject(worker->worker.process, 0) == WAIT_TIMEOUT) return worker.get();
-    host::EndDosWorker(worker->worker, true);  // ended (at Ctrl-C, say)
+  for (int round = 0; round < 2; ++round) {
+    for (auto& worker : workers) {
+      if (worker->busy || worker->worker.process == nullptr) continue;
+      if (WaitForSingleObject(worker->worker.process, 0) == WAIT_TIMEOUT) return worker.get();
+      host::EndDosWorker(worker->worker, true);  // ended (at Ctrl-C, say)
+    }
+    if (round == 0) StartWorkers();
   }
-  std::unique_ptr<Worker> fresh(new Worker());
-  fresh->reported = CreateEventA(nullptr, TRUE, FALSE, nullptr);
-  if (fresh->reported == nullptr) return nullptr;
-  if (!host::StartDosWorker(fresh->worker)) {
-    ::CloseHandle(fresh->reported);
-    return nullptr;
-  }
-  workers.push_back(std::move(fresh));
-  return workers.back().get();
+  return nullptr;
 }
 
 // Hands the DOS program to the worker, with the writing ends of the job's

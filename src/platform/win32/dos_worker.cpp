@@ -172,19 +172,33 @@ bool StartDosWorker(DosWorker& worker) {
             CreatePipe(&reports, &reportsWrite, &inherited, 0);
   // The driver's ends stay the driver's.
   if (ok) ok = SetHandleInformation(orders, HANDLE_FLAG_INHERIT, 0) && SetHandleInformation(reports, HANDLE_FLAG_INHERIT, 0);
+  // It inherits these three alone: workers are started side by side, and
+  // none may hold another's pipes.
+  HANDLE inheritedOnes[3] = {ordersRead, reportsWrite, nul};
+  SIZE_T size = 0;
+  InitializeProcThreadAttributeList(nullptr, 1, 0, &size);
+  std::vector<char> attributes(size);
+  auto* list = reinterpret_cast<LPPROC_THREAD_ATTRIBUTE_LIST>(attributes.data());
+  if (ok) {
+    ok = InitializeProcThreadAttributeList(list, 1, 0, &size) &&
+         UpdateProcThreadAttribute(list, 0, PROC_THREAD_ATTRIBUTE_HANDLE_LIST, inheritedOnes, sizeof inheritedOnes,
+                                   nullptr, nullptr);
+  }
   PROCESS_INFORMATION child;
   if (ok) {
     std::vector<char> environment = ChildEnvironment(std::string(), {std::string(itemName) + "=" + workerMark});
     std::string commandLine = "\"" + ProgramPath() + "\"";
-    STARTUPINFOA startup;
+    STARTUPINFOEXA startup;
     ZeroMemory(&startup, sizeof startup);
-    startup.cb = sizeof startup;
-    startup.dwFlags = STARTF_USESTDHANDLES;
-    startup.hStdInput = ordersRead;
-    startup.hStdOutput = reportsWrite;
-    startup.hStdError = nul;
-    ok = CreateProcessA(ProgramPath().c_str(), &commandLine[0], nullptr, nullptr, TRUE, 0, environment.data(),
-                        nullptr, &startup, &child) != 0;
+    startup.StartupInfo.cb = sizeof startup;
+    startup.StartupInfo.dwFlags = STARTF_USESTDHANDLES;
+    startup.StartupInfo.hStdInput = ordersRead;
+    startup.StartupInfo.hStdOutput = reportsWrite;
+    startup.StartupInfo.hStdError = nul;
+    startup.lpAttributeList = list;
+    ok = CreateProcessA(ProgramPath().c_str(), &commandLine[0], nullptr, nullptr, TRUE, EXTENDED_STARTUPINFO_PRESENT,
+                        environment.data(), nullptr, &startup.StartupInfo, &child) != 0;
+    DeleteProcThreadAttributeList(list);
   }
   for (HANDLE handle : {ordersRead, reportsWrite, nul}) {
     if (handle != nullptr && handle != INVALID_HANDLE_VALUE) ::CloseHandle(handle);
