@@ -16,6 +16,7 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <atomic>
 #include <memory>
 #include <string>
@@ -244,13 +245,16 @@ Job* UntoldEnd() {
   return nullptr;
 }
 
-// Starts workers side by side, as many as may run at once besides those
-// there are: Windows takes long to start a process (under Wine some 40 ms
-// of the caller's time), and starts several at once in little more.
+// Starts workers side by side: Windows takes long to start a process
+// (under Wine some 40 ms of the caller's time), and starts several at once
+// in little more. As many as may run at once, but 8 at first and then as
+// many again as there are, so that a build of a few DOS tools on a machine
+// of many processors does not start a worker for each.
 void StartWorkers() {
   size_t alive = 0;
   for (auto& worker : workers) alive += worker->worker.process != nullptr;
-  size_t wanted = JobSlots() > alive ? JobSlots() - alive : 1;
+  size_t room = JobSlots() > alive ? JobSlots() - alive : 1;
+  size_t wanted = std::min(room, alive == 0 ? size_t{8} : alive);
   std::vector<std::unique_ptr<Worker>> fresh(wanted);
   std::vector<std::thread> starters;
   for (auto& worker : fresh) {
