@@ -113,6 +113,7 @@ if(TARGET zel_dos_tools)
     ${CMAKE_CURRENT_SOURCE_DIR}/machine/e2e/parallel_dos_tools_test.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/machine/e2e/processor_test.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/machine/e2e/standins_with_real_tools_test.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/e2e/files_left.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/e2e/zel_runner.cpp)
   if(WIN32)
     list(APPEND ZEL_MACHINE_E2E_TESTS

@@ -14,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "e2e/files_left.h"
 #include "machine/e2e/machine_fixture.h"
 
 namespace zel {
@@ -22,7 +23,6 @@ namespace {
 
 using std::string;
 using Files = std::vector<std::pair<string, string>>;  // below C:, and the bytes
-using Tree = std::map<string, string>;
 
 // Machine code of the DOS programs that stand in for a tool, as .COM files.
 const string jumpIntoNowhere("\xEA\x00\x00\x00\xC0", 5);  // JMP C000:0000
@@ -184,23 +184,7 @@ TEST_F(ParallelDosToolsTest, EightAtOnceReadAsOneAtATime) {
     EXPECT_EQ(one.result.errors, HostLines(project.errors));
     Tree good;
     if (project.status != 0) good = Build(project, "1", true).tree;
-    for (const auto& file : one.tree) {
-      auto found = eight.tree.find(file.first);
-      if (found == eight.tree.end()) {
-        ADD_FAILURE() << file.first << " is missing after the build with 8 jobs";
-      } else {
-        EXPECT_EQ(found->second, file.second) << file.first;
-      }
-    }
-    // What a later tool finished whole before the failure was known may
-    // stay: the very object a good build makes.
-    for (const auto& file : eight.tree) {
-      if (one.tree.count(file.first) != 0) continue;
-      auto made = good.find(file.first);
-      bool object = file.first.size() > 4 && file.first.compare(file.first.size() - 4, 4, ".OBJ") == 0;
-      EXPECT_TRUE(object && made != good.end() && made->second == file.second)
-          << file.first << " is left only by the build with 8 jobs";
-    }
+    ExpectTheFilesOfOneAtATime(one.tree, eight.tree, good);
   }
 }
 
