@@ -118,7 +118,8 @@ if(TARGET zel_dos_tools)
   if(WIN32)
     list(APPEND ZEL_MACHINE_E2E_TESTS
       ${CMAKE_CURRENT_SOURCE_DIR}/machine/e2e/win32/dosrun_host_paths_test.cpp
-      ${CMAKE_CURRENT_SOURCE_DIR}/machine/e2e/win32/machine_breaks_test.cpp)
+      ${CMAKE_CURRENT_SOURCE_DIR}/machine/e2e/win32/machine_breaks_test.cpp
+      ${CMAKE_CURRENT_SOURCE_DIR}/machine/e2e/win32/one_output_test.cpp)
   else()
     list(APPEND ZEL_MACHINE_E2E_TESTS
       ${CMAKE_CURRENT_SOURCE_DIR}/machine/e2e/posix/dosrun_host_paths_test.cpp

@@ -338,9 +338,9 @@ bool StartHostProgram(Job& job, const host::Resolved& where, const LineText& tai
     }
   }
   DWORD error = GetLastError();
-  for (HANDLE handle : {input, output, errors}) {
-    if (handle != INVALID_HANDLE_VALUE && (handle != errors || errors != output)) ::CloseHandle(handle);
-  }
+  if (input != INVALID_HANDLE_VALUE) ::CloseHandle(input);
+  ::CloseHandle(output);
+  if (errors != output) ::CloseHandle(errors);
   SetLastError(error);
   return ok;
 }
@@ -376,7 +376,7 @@ uint16_t StartJob(const DosName& path, const LineText& tail, const NameText& dir
     FlushStandardOutput();
     WatchConsoleBreaks();
     ok = dos ? StartInWorker(*job, worker, path, tail, directory, output, errors)
-                            : StartHostProgram(*job, where, tail, toolDir, output, errors);
+             : StartHostProgram(*job, where, tail, toolDir, output, errors);
   } else if (output != INVALID_HANDLE_VALUE) {
     ::CloseHandle(output);
   }

@@ -10,7 +10,6 @@
 #include "platform/dos_services.h"
 #include "platform/file_handles.h"
 #include "platform/machine/dos_programs.h"
-#include "platform/standard_error.h"
 #include "platform/win32/host.h"
 
 namespace zel {
