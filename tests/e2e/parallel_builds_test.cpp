@@ -20,6 +20,7 @@
 #include <utility>
 #include <vector>
 
+#include "e2e/files_left.h"
 #include "e2e/zel_runner.h"
 
 namespace zel {
@@ -33,7 +34,6 @@ struct File {
 };
 using Files = std::vector<File>;
 using Environment = std::vector<std::pair<std::string, std::string>>;
-using Tree = std::map<std::string, std::string>;
 
 struct Project {
   const char* name;
@@ -256,21 +256,7 @@ TEST(ParallelBuildsTest, EightJobsReadAsOneToolAtATime) {
     EXPECT_EQ(eight.result.signal, 0);
     Tree good;
     if (!project.mended.empty()) good = Build(project, "1", true).tree;
-    for (const auto& file : one.tree) {
-      auto found = eight.tree.find(file.first);
-      if (found == eight.tree.end()) {
-        ADD_FAILURE() << file.first << " is missing after the build with 8 jobs";
-      } else {
-        EXPECT_EQ(found->second, file.second) << file.first;
-      }
-    }
-    for (const auto& file : eight.tree) {
-      if (one.tree.count(file.first) != 0) continue;
-      bool object = file.first.size() > 4 && file.first.compare(file.first.size() - 4, 4, ".OBJ") == 0;
-      auto made = good.find(file.first);
-      EXPECT_TRUE(object && made != good.end() && made->second == file.second)
-          << file.first << " is left only by the build with 8 jobs";
-    }
+    ExpectTheFilesOfOneAtATime(one.tree, eight.tree, good);
   }
 }
 

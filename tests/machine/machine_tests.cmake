@@ -110,13 +110,16 @@ if(TARGET zel_dos_tools)
     ${CMAKE_CURRENT_SOURCE_DIR}/machine/e2e/dosrun_test.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/machine/e2e/machine_faults_test.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/machine/e2e/machine_fixture.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/machine/e2e/parallel_dos_tools_test.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/machine/e2e/processor_test.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/machine/e2e/standins_with_real_tools_test.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/e2e/files_left.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/e2e/zel_runner.cpp)
   if(WIN32)
     list(APPEND ZEL_MACHINE_E2E_TESTS
       ${CMAKE_CURRENT_SOURCE_DIR}/machine/e2e/win32/dosrun_host_paths_test.cpp
-      ${CMAKE_CURRENT_SOURCE_DIR}/machine/e2e/win32/machine_breaks_test.cpp)
+      ${CMAKE_CURRENT_SOURCE_DIR}/machine/e2e/win32/machine_breaks_test.cpp
+      ${CMAKE_CURRENT_SOURCE_DIR}/machine/e2e/win32/one_output_test.cpp)
   else()
     list(APPEND ZEL_MACHINE_E2E_TESTS
       ${CMAKE_CURRENT_SOURCE_DIR}/machine/e2e/posix/dosrun_host_paths_test.cpp

@@ -1,14 +1,23 @@
-// Children that run beside one another on Windows: each started with
-// CreateProcessA in its own directory, its standard output and error sent
-// to pipes that a thread of its own reads, standard input the NUL device.
-// A handle is inheritable only while its own child is being created, so no
-// child holds another's pipe open. A DOS program runs only alone, in the
-// driver's console: the machine, where there is one, runs inside the
-// driver.
+// Children that run beside one another on Windows: each host program
+// started with CreateProcessA in its own directory, its standard output
+// and error sent to pipes that a thread of its own reads, standard input
+// the NUL device. A handle is inheritable only while its own child is being
+// created, so no child holds another's pipe open. A DOS program is handed
+// to a worker (dos_worker.h), the driver's own program file started again
+// to run DOS programs in a machine of its own, with the job's pipes, NUL
+// as input and the job's TEMP; a worker that has reported its program's
+// end takes the next one.
+//
+// Ctrl-C and Ctrl-Break at the console while jobs run reach every program
+// of the console; the driver takes them too, ends the jobs that still run
+// and counts each as stopped by Ctrl-C, so that the run ends as one tool at
+// a time ends after Ctrl-C. Nothing more starts then.
 #include "platform/child_jobs.h"
 
 #include <windows.h>
 
+#include <algorithm>
+#include <atomic>
 #include <memory>
 #include <string>
 #include <thread>
@@ -19,6 +28,7 @@
 #include "platform/dos_services.h"
 #include "platform/file_handles.h"
 #include "platform/machine/dos_programs.h"
+#include "platform/win32/dos_worker.h"
 #include "platform/win32/host.h"
 
 namespace zel {
@@ -45,18 +55,57 @@ struct Reader {
   }
 };
 
+// A worker, and the thread that waits for the report of the program it
+// runs.
+struct Worker {
+  host::DosWorker worker;
+  bool busy = false;
+  std::thread reader;
+  HANDLE reported = nullptr;  // set once the report is read, or the worker has gone
+  bool gotReport = false;
+  uint16_t startError = 0;
+  uint16_t completion = 0;
+};
+
+std::vector<std::unique_ptr<Worker>> workers;
+
 struct Job {
   uint16_t number = 0;
-  HANDLE process = nullptr;  // null once it has ended
+  bool running = false;
+  HANDLE process = nullptr;  // a host program's
+  Worker* worker = nullptr;  // or the worker that runs its DOS program
   Reader output;
   Reader errors;
   std::string scratch;  // its TEMP and TMP
+  uint16_t startError = 0;
   uint16_t completion = 0;
   bool told = false;  // its end given by WaitForJob
+
+  HANDLE Ends() const { return worker != nullptr ? worker->reported : process; }
 };
 
 std::vector<std::unique_ptr<Job>> jobs;
 uint16_t lastNumber = 0;
+
+std::atomic<int> runningJobs{0};  // read by the console's handler
+std::atomic<bool> stopTold{false};
+HANDLE stopEvent = nullptr;
+
+BOOL WINAPI OnConsoleBreak(DWORD event) {
+  if ((event != CTRL_C_EVENT && event != CTRL_BREAK_EVENT) || runningJobs.load() == 0) return FALSE;
+  stopTold.store(true);
+  SetEvent(stopEvent);
+  return TRUE;
+}
+
+// The handler, once the first job is about to start: Windows calls the
+// handlers last set first, and this one leaves every event to the others
+// while no job runs.
+void WatchConsoleBreaks() {
+  if (stopEvent != nullptr) return;
+  stopEvent = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+  if (stopEvent != nullptr) SetConsoleCtrlHandler(OnConsoleBreak, TRUE);
+}
 
 Job* Find(uint16_t number) {
   for (auto& job : jobs) {
@@ -138,11 +187,28 @@ bool MakePipe(Reader& reader, HANDLE& writeEnd) {
   return true;
 }
 
+// A job whose program has ended: how it went. One that was running when
+// Ctrl-C came counts as stopped, whatever it ended with.
 void Ended(Job& job) {
-  DWORD code = 0;
-  job.completion = GetExitCodeProcess(job.process, &code) ? host::CompletionOf(code) : 0x0200;
-  ::CloseHandle(job.process);
-  job.process = nullptr;
+  if (Worker* worker = job.worker) {
+    worker->reader.join();
+    job.startError = worker->gotReport ? worker->startError : 0;
+    job.completion = worker->gotReport ? worker->completion : 0x0200;  // the worker has gone
+    if (!worker->gotReport) host::EndDosWorker(worker->worker, true);
+    worker->busy = false;
+    job.worker = nullptr;
+  } else {
+    DWORD code = 0;
+    job.completion = GetExitCodeProcess(job.process, &code) ? host::CompletionOf(code) : 0x0200;
+    ::CloseHandle(job.process);
+    job.process = nullptr;
+  }
+  if (stopTold.load()) {
+    job.startError = 0;
+    job.completion = 0x0100;
+  }
+  job.running = false;
+  --runningJobs;
   job.output.Finish();
   job.errors.Finish();
 }
@@ -156,11 +222,138 @@ void Forget(uint16_t number) {
   }
 }
 
+// Windows has no request to end: the tool is ended, and with a DOS
+// program its worker.
+void EndJob(Job& job) {
+  HANDLE process = job.worker != nullptr ? job.worker->worker.process : job.process;
+  TerminateProcess(process, 1);
+  WaitForSingleObject(process, INFINITE);
+  Ended(job);
+}
+
+// After Ctrl-C: every job that still runs is ended.
+void EndRunningJobs() {
+  for (auto& job : jobs) {
+    if (job->running) EndJob(*job);
+  }
+}
+
+Job* UntoldEnd() {
+  for (auto& job : jobs) {
+    if (!job->running && !job->told) return job.get();
+  }
+  return nullptr;
+}
+
+// Starts workers side by side: Windows takes long to start a process
+// (under Wine some 40 ms of the caller's time), and starts several at once
+// in little more. As many as may run at once, but 8 at first and then as
+// many again as there are, so that a build of a few DOS tools on a machine
+// of many processors does not start a worker for each.
+void StartWorkers() {
+  size_t alive = 0;
+  for (auto& worker : workers) alive += worker->worker.process != nullptr;
+  size_t room = JobSlots() > alive ? JobSlots() - alive : 1;
+  size_t wanted = std::min(room, alive == 0 ? size_t{8} : alive);
+  std::vector<std::unique_ptr<Worker>> fresh(wanted);
+  std::vector<std::thread> starters;
+  for (auto& worker : fresh) {
+    worker.reset(new Worker());
+    Worker* starting = worker.get();
+    starters.emplace_back([starting]() { host::StartDosWorker(starting->worker); });
+  }
+  for (std::thread& starter : starters) starter.join();
+  for (auto& worker : fresh) {
+    if (worker->worker.process == nullptr) continue;
+    worker->reported = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+    if (worker->reported == nullptr) {
+      host::EndDosWorker(worker->worker, true);
+      continue;
+    }
+    workers.push_back(std::move(worker));
+  }
+}
+
+// A worker that waits for a program, started when none does; null when
+// Windows cannot start one.
+Worker* IdleWorker() {
+  for (int round = 0; round < 2; ++round) {
+    for (auto& worker : workers) {
+      if (worker->busy || worker->worker.process == nullptr) continue;
+      if (WaitForSingleObject(worker->worker.process, 0) == WAIT_TIMEOUT) return worker.get();
+      host::EndDosWorker(worker->worker, true);  // ended (at Ctrl-C, say)
+    }
+    if (round == 0) StartWorkers();
+  }
+  return nullptr;
+}
+
+// Hands the DOS program to the worker, with the writing ends of the job's
+// pipes (closed here); false when it does not take it.
+bool StartInWorker(Job& job, Worker* worker, const DosName& path, const LineText& tail, const NameText& directory,
+                   HANDLE output, HANDLE errors) {
+  if (!host::HandToDosWorker(worker->worker, path, tail, directory, job.scratch, output, errors)) {
+    host::EndDosWorker(worker->worker, true);
+    return false;
+  }
+  worker->busy = true;
+  worker->gotReport = false;
+  ResetEvent(worker->reported);
+  worker->reader = std::thread([worker]() {
+    worker->gotReport = host::TakeDosWorkerReport(worker->worker, worker->startError, worker->completion);
+    SetEvent(worker->reported);
+  });
+  job.worker = worker;
+  return true;
+}
+
+// Starts a host program with NUL as input and the writing ends of the
+// job's pipes, closed here; false when Windows cannot.
+bool StartHostProgram(Job& job, const host::Resolved& where, const LineText& tail, const std::string& toolDir,
+                      HANDLE output, HANDLE errors) {
+  SECURITY_ATTRIBUTES inherited = {sizeof inherited, nullptr, TRUE};
+  HANDLE input = CreateFileA("NUL", GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherited, OPEN_EXISTING,
+                             FILE_ATTRIBUTE_NORMAL, nullptr);
+  bool ok = input != INVALID_HANDLE_VALUE;
+  if (ok) {
+    std::string tailText(tail.Text(), tail.Length() > 126 ? 126 : tail.Length());
+    std::vector<std::string> replaced;
+    if (!job.scratch.empty()) replaced = {"TEMP=" + job.scratch, "TMP=" + job.scratch};
+    std::vector<char> environment = host::ChildEnvironment(tailText, replaced);
+    std::string commandLine = "\"" + where.path + "\"";
+    if (!tailText.empty()) commandLine += " " + tailText;
+    STARTUPINFOA startup;
+    ZeroMemory(&startup, sizeof startup);
+    startup.cb = sizeof startup;
+    startup.dwFlags = STARTF_USESTDHANDLES;
+    startup.hStdInput = input;
+    startup.hStdOutput = output;
+    startup.hStdError = errors;
+    PROCESS_INFORMATION child;
+    ok = CreateProcessA(where.path.c_str(), &commandLine[0], nullptr, nullptr, TRUE, 0, environment.data(),
+                        toolDir.empty() ? nullptr : toolDir.c_str(), &startup, &child) != 0;
+    if (ok) {
+      ::CloseHandle(child.hThread);
+      job.process = child.hProcess;
+    }
+  }
+  DWORD error = GetLastError();
+  if (input != INVALID_HANDLE_VALUE) ::CloseHandle(input);
+  ::CloseHandle(output);
+  if (errors != output) ::CloseHandle(errors);
+  SetLastError(error);
+  return ok;
+}
+
 }  // namespace
 
-bool RunsOnlyAlone(const DosName& path) { return IsDosProgram(path); }
+bool RunsOnlyAlone(const DosName&) { return false; }
 
 uint16_t StartJob(const DosName& path, const LineText& tail, const NameText& directory) {
+  if (stopTold.load()) {
+    lastDosError = dosGeneralFailure;
+    return 0;
+  }
   host::Resolved where;
   lastDosError = host::CheckProgramFile(path, where);
   if (lastDosError != dosOk) return 0;
@@ -169,50 +362,34 @@ uint16_t StartJob(const DosName& path, const LineText& tail, const NameText& dir
 
   std::unique_ptr<Job> job(new Job());
   job->number = ++lastNumber == 0 ? ++lastNumber : lastNumber;
-  SECURITY_ATTRIBUTES inherited = {sizeof inherited, nullptr, TRUE};
-  HANDLE input = CreateFileA("NUL", GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherited, OPEN_EXISTING,
-                             FILE_ATTRIBUTE_NORMAL, nullptr);
+  // A worker started now must not inherit the job's pipes: it is started
+  // before they are made.
+  bool dos = IsDosProgram(path);
+  Worker* worker = dos && !stopTold.load() ? IdleWorker() : nullptr;
   HANDLE output = INVALID_HANDLE_VALUE;
   HANDLE errors = INVALID_HANDLE_VALUE;
-  bool ok = input != INVALID_HANDLE_VALUE && MakePipe(job->output, output);
+  bool ok = (!dos || worker != nullptr) && MakePipe(job->output, output);
   if (ok && !OneOutputFile()) ok = MakePipe(job->errors, errors);
-  DWORD error = ok ? 0 : GetLastError();
   if (ok) {
+    if (errors == INVALID_HANDLE_VALUE) errors = output;
     job->scratch = MakeScratch(toolDir);
-    std::string tailText(tail.Text(), tail.Length() > 126 ? 126 : tail.Length());
-    std::vector<std::string> replaced;
-    if (!job->scratch.empty()) replaced = {"TEMP=" + job->scratch, "TMP=" + job->scratch};
-    std::vector<char> environment = host::ChildEnvironment(tailText, replaced);
-    std::string commandLine = "\"" + where.path + "\"";
-    if (!tailText.empty()) commandLine += " " + tailText;
-
     FlushStandardOutput();
-    STARTUPINFOA startup;
-    ZeroMemory(&startup, sizeof startup);
-    startup.cb = sizeof startup;
-    startup.dwFlags = STARTF_USESTDHANDLES;
-    startup.hStdInput = input;
-    startup.hStdOutput = output;
-    startup.hStdError = errors != INVALID_HANDLE_VALUE ? errors : output;
-    PROCESS_INFORMATION child;
-    if (CreateProcessA(where.path.c_str(), &commandLine[0], nullptr, nullptr, TRUE, 0, environment.data(),
-                       toolDir.empty() ? nullptr : toolDir.c_str(), &startup, &child)) {
-      ::CloseHandle(child.hThread);
-      job->process = child.hProcess;
-    } else {
-      error = GetLastError();
-    }
+    WatchConsoleBreaks();
+    ok = dos ? StartInWorker(*job, worker, path, tail, directory, output, errors)
+             : StartHostProgram(*job, where, tail, toolDir, output, errors);
+  } else if (output != INVALID_HANDLE_VALUE) {
+    ::CloseHandle(output);
   }
-  for (HANDLE handle : {input, output, errors}) {
-    if (handle != INVALID_HANDLE_VALUE) ::CloseHandle(handle);
-  }
-  if (job->process == nullptr) {
+  if (!ok) {
+    DWORD error = GetLastError();
     job->output.Finish();
     job->errors.Finish();
     RemoveTree(job->scratch);
-    lastDosError = host::DosErrorOf(error);
+    lastDosError = error == 0 ? dosGeneralFailure : host::DosErrorOf(error);
     return 0;
   }
+  job->running = true;
+  ++runningJobs;
   job->output.Start();
   if (job->errors.pipe != INVALID_HANDLE_VALUE) job->errors.Start();
   jobs.push_back(std::move(job));
@@ -220,29 +397,38 @@ uint16_t StartJob(const DosName& path, const LineText& tail, const NameText& dir
 }
 
 uint16_t WaitForJob() {
-  for (auto& job : jobs) {
-    if (job->process == nullptr && !job->told) {
-      job->told = true;
-      return job->number;
+  for (;;) {
+    if (stopTold.load()) EndRunningJobs();
+    if (Job* ended = UntoldEnd()) {
+      ended->told = true;
+      return ended->number;
     }
+    // The processes, and the event of Ctrl-C last.
+    std::vector<HANDLE> handles;
+    std::vector<Job*> owners;
+    for (auto& job : jobs) {
+      if (!job->running || handles.size() == MAXIMUM_WAIT_OBJECTS - 1) continue;
+      handles.push_back(job->Ends());
+      owners.push_back(job.get());
+    }
+    if (handles.empty()) return 0;
+    handles.push_back(stopEvent);
+    DWORD got = WaitForMultipleObjects(static_cast<DWORD>(handles.size()), handles.data(), FALSE, INFINITE);
+    if (got >= WAIT_OBJECT_0 + owners.size()) {
+      if (got == WAIT_OBJECT_0 + owners.size()) continue;  // Ctrl-C
+      return 0;
+    }
+    Job& ended = *owners[got - WAIT_OBJECT_0];
+    Ended(ended);
+    ended.told = true;
+    return ended.number;
   }
-  std::vector<HANDLE> running;
-  std::vector<Job*> owners;
-  for (auto& job : jobs) {
-    if (job->process == nullptr || running.size() == MAXIMUM_WAIT_OBJECTS) continue;
-    running.push_back(job->process);
-    owners.push_back(job.get());
-  }
-  if (running.empty()) return 0;
-  DWORD got = WaitForMultipleObjects(static_cast<DWORD>(running.size()), running.data(), FALSE, INFINITE);
-  if (got >= WAIT_OBJECT_0 + running.size()) return 0;
-  Job& ended = *owners[got - WAIT_OBJECT_0];
-  Ended(ended);
-  ended.told = true;
-  return ended.number;
 }
 
-uint16_t JobStartError(uint16_t) { return dosOk; }
+uint16_t JobStartError(uint16_t number) {
+  Job* job = Find(number);
+  return job == nullptr ? dosGeneralFailure : job->startError;
+}
 
 uint16_t JobCompletion(uint16_t number) {
   Job* job = Find(number);
@@ -252,8 +438,8 @@ uint16_t JobCompletion(uint16_t number) {
 void ShowJobOutput(uint16_t number) {
   Job* job = Find(number);
   if (job == nullptr) return;
-  if (job->process != nullptr) {
-    WaitForSingleObject(job->process, INFINITE);
+  if (job->running) {
+    WaitForSingleObject(job->Ends(), INFINITE);
     Ended(*job);
   }
   host::ShowCollectedOutput(job->output.bytes, job->errors.bytes);
@@ -263,12 +449,7 @@ void ShowJobOutput(uint16_t number) {
 void DropJob(uint16_t number) {
   Job* job = Find(number);
   if (job == nullptr) return;
-  if (job->process != nullptr) {
-    // Windows has no request to end: the tool is ended.
-    TerminateProcess(job->process, 1);
-    WaitForSingleObject(job->process, INFINITE);
-    Ended(*job);
-  }
+  if (job->running) EndJob(*job);
   Forget(number);
 }
 
@@ -276,6 +457,11 @@ namespace host {
 
 void DropAllJobs() {
   while (!jobs.empty()) DropJob(jobs.front()->number);
+  for (auto& worker : workers) {
+    host::EndDosWorker(worker->worker, false);
+    ::CloseHandle(worker->reported);
+  }
+  workers.clear();
 }
 
 }  // namespace host

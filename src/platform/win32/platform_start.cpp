@@ -11,6 +11,7 @@
 
 #include "platform/common/job_slots.h"
 #include "platform/text_file.h"
+#include "platform/win32/dos_worker.h"
 #include "platform/win32/host.h"
 
 namespace zel {
@@ -42,6 +43,7 @@ unsigned UsableProcessors() {
 }  // namespace
 
 bool StartPlatform(int, char**) {
+  host::ServeAsDosWorker();  // a child of the driver's that runs one DOS program ends there
   std::string tail = CommandTail();
   char name[] = "zel";
   char* argv[] = {name, &tail[0], nullptr};

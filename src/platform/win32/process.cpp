@@ -29,7 +29,8 @@ std::vector<char> ChildEnvironment(const std::string& tail, const std::vector<st
   items.push_back("CMDLINE=" + tail);
   auto isReplaced = [&items](const char* entry) {
     for (const std::string& item : items) {
-      if (_strnicmp(entry, item.c_str(), item.find('=') + 1) == 0) return true;
+      // A name may begin with "=" (Windows' hidden entries).
+      if (_strnicmp(entry, item.c_str(), item.find('=', 1) + 1) == 0) return true;
     }
     return false;
   };

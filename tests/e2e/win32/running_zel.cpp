@@ -48,7 +48,7 @@ RunningZel::RunningZel(const ZelRun& run, const ChildSetup& setup) {
   startup.dwFlags = STARTF_USESTDHANDLES;
   startup.hStdInput = input;
   startup.hStdOutput = outputWrite;
-  startup.hStdError = errorWrite;
+  startup.hStdError = setup.oneOutput ? outputWrite : errorWrite;
   BOOL started = CreateProcessA(prepared_.program.c_str(), &prepared_.commandLine[0], nullptr, nullptr, TRUE, 0,
                                 prepared_.environment.data(), prepared_.directory.c_str(), &startup, &child_);
   CloseHandle(input);

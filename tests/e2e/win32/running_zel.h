@@ -36,6 +36,7 @@ struct ChildSetup {
   bool inputPipe = false;  // standard input a pipe the test holds open (Input writes to it)
   std::string inputFile;   // else this Windows file as standard input (empty: NUL)
   bool console = false;    // on a console of the test's own, which CtrlC reaches
+  bool oneOutput = false;  // standard error the pipe of standard output (as 2>&1)
 };
 
 // Every wait of a run ends after this long, and a run that is still going

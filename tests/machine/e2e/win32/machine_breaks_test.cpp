@@ -52,6 +52,37 @@ TEST_F(MachineTest, AProgramThatNeverEndsStopsAtCtrlC) {
   EXPECT_FALSE(dir_.Exists("C/ZEL.$$$"));  // no link was started
 }
 
+// DOS tools beside one another, each in a worker: Ctrl-C at the console
+// stops every one, and the run ends as one tool at a time ends after
+// Ctrl-C, with the first tool's end the abnormal one. Ctrl-C comes once a
+// tool runs (it makes STARTED first).
+TEST_F(MachineTest, DosToolsBesideOneAnotherStopAtCtrlC) {
+  const std::string startsAndNeverEnds(
+      "\xB4\x3C\x31\xC9\xBA\x0B\x01\xCD\x21"  // MOV AH,3Ch; XOR CX,CX; MOV DX,10Bh; INT 21h
+      "\xEB\xFE"                              // JMP $
+      "STARTED",                               // 10B
+      18);
+  dir_.MakeDirectory("C/BIN");
+  dir_.WriteFile("C/BIN/BC.COM", startsAndNeverEnds + std::string(1, '\0'));
+  for (const char* name : {"A", "B", "C"}) dir_.WriteFile(std::string("C/") + name + ".BAS", "END\r\n");
+  ZelRun run;
+  run.directory = dir_.Host("C");
+  run.arguments = {"A", "B", "C"};
+  run.unset = {"COMSPEC"};
+  run.environment = {{"ZEL_DRIVES", "C=" + dir_.Host("C")}, {"PATH", "C:\\BIN"}, {"ZEL_JOBS", "8"}};
+  ChildSetup onTheConsole;
+  onTheConsole.console = true;
+  RunningZel running(run, onTheConsole);
+  for (int waited = 0; waited < 600 && !dir_.Exists("C/STARTED"); ++waited) Sleep(100);
+  ASSERT_TRUE(dir_.Exists("C/STARTED"));
+  running.CtrlC();
+  ZelResult result = running.Finish();
+  EXPECT_EQ(result.output, "BC A,,A,\r\n\r\n\r\nCan't read : A.LST\r\n");
+  EXPECT_EQ(result.errors, "");
+  EXPECT_EQ(result.exitStatus, 16);
+  EXPECT_FALSE(dir_.Exists("C/ZEL.$$$"));  // no link was started
+}
+
 }  // namespace
 }  // namespace e2e
 }  // namespace zel
