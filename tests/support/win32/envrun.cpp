@@ -57,9 +57,20 @@ int main(int argc, char** argv) {
   startup.hStdOutput = GetStdHandle(STD_OUTPUT_HANDLE);
   startup.hStdError = GetStdHandle(STD_ERROR_HANDLE);
   PROCESS_INFORMATION child;
-  if (!CreateProcessA(program, &commandLine[0], nullptr, nullptr, TRUE, 0, environment.data(), nullptr, &startup,
-                      &child)) {
-    fprintf(stderr, "envrun: cannot start %s (error %lu)\n", program, GetLastError());
+  // Wine, busy with the processes of the tests beside this one, now and
+  // then fails a start with ERROR_INTERNAL_ERROR (1359) that the same start
+  // a moment later does not meet: that is tried again, a few times.
+  bool started = false;
+  DWORD error = 0;
+  for (int attempt = 0; attempt < 5 && !started; ++attempt) {
+    if (attempt > 0) Sleep(200);
+    started = CreateProcessA(program, &commandLine[0], nullptr, nullptr, TRUE, 0, environment.data(), nullptr,
+                             &startup, &child) != 0;
+    error = started ? 0 : GetLastError();
+    if (!started && error != ERROR_INTERNAL_ERROR) break;
+  }
+  if (!started) {
+    fprintf(stderr, "envrun: cannot start %s (error %lu)\n", program, error);
     return 126;
   }
   CloseHandle(child.hThread);
