@@ -30,6 +30,7 @@
 #include "platform/machine/dos_programs.h"
 #include "platform/win32/dos_worker.h"
 #include "platform/win32/host.h"
+#include "platform/win32/process_start.h"
 
 namespace zel {
 
@@ -330,8 +331,8 @@ bool StartHostProgram(Job& job, const host::Resolved& where, const LineText& tai
     startup.hStdOutput = output;
     startup.hStdError = errors;
     PROCESS_INFORMATION child;
-    ok = CreateProcessA(where.path.c_str(), &commandLine[0], nullptr, nullptr, TRUE, 0, environment.data(),
-                        toolDir.empty() ? nullptr : toolDir.c_str(), &startup, &child) != 0;
+    ok = host::StartProcess(where.path.c_str(), &commandLine[0], 0, environment.data(),
+                            toolDir.empty() ? nullptr : toolDir.c_str(), &startup, &child);
     if (ok) {
       ::CloseHandle(child.hThread);
       job.process = child.hProcess;

@@ -11,6 +11,7 @@
 #include "platform/file_handles.h"
 #include "platform/machine/dos_programs.h"
 #include "platform/win32/host.h"
+#include "platform/win32/process_start.h"
 
 namespace zel {
 namespace host {
@@ -195,8 +196,8 @@ bool StartDosWorker(DosWorker& worker) {
     startup.StartupInfo.hStdOutput = reportsWrite;
     startup.StartupInfo.hStdError = nul;
     startup.lpAttributeList = list;
-    ok = CreateProcessA(ProgramPath().c_str(), &commandLine[0], nullptr, nullptr, TRUE, EXTENDED_STARTUPINFO_PRESENT,
-                        environment.data(), nullptr, &startup.StartupInfo, &child) != 0;
+    ok = host::StartProcess(ProgramPath().c_str(), &commandLine[0], EXTENDED_STARTUPINFO_PRESENT, environment.data(),
+                            nullptr, &startup.StartupInfo, &child);
     DeleteProcThreadAttributeList(list);
   }
   for (HANDLE handle : {ordersRead, reportsWrite, nul}) {

@@ -12,6 +12,7 @@
 #include "platform/machine/dos_programs.h"
 #include "platform/file_handles.h"
 #include "platform/win32/host.h"
+#include "platform/win32/process_start.h"
 
 namespace zel {
 
@@ -92,8 +93,7 @@ void ExecuteProgram(const DosName& path, const LineText& tail) {
   startup.hStdOutput = GetStdHandle(STD_OUTPUT_HANDLE);
   startup.hStdError = GetStdHandle(STD_ERROR_HANDLE);
   PROCESS_INFORMATION child;
-  if (!CreateProcessA(where.path.c_str(), &commandLine[0], nullptr, nullptr, TRUE, 0, environment.data(),
-                      nullptr, &startup, &child)) {
+  if (!host::StartProcess(where.path.c_str(), &commandLine[0], 0, environment.data(), nullptr, &startup, &child)) {
     lastDosError = host::DosErrorOf(GetLastError());
     return;
   }
