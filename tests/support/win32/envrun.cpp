@@ -17,6 +17,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/win32/process_start.h"
+
 namespace {
 
 std::string NameOf(const std::string& setting) { return setting.substr(0, setting.find('=', 1)); }
@@ -57,18 +59,10 @@ int main(int argc, char** argv) {
   startup.hStdOutput = GetStdHandle(STD_OUTPUT_HANDLE);
   startup.hStdError = GetStdHandle(STD_ERROR_HANDLE);
   PROCESS_INFORMATION child;
-  // Wine, busy with the processes of the tests beside this one, now and
-  // then fails a start with ERROR_INTERNAL_ERROR (1359) that the same start
-  // a moment later does not meet: that is tried again, a few times.
-  bool started = false;
-  DWORD error = 0;
-  for (int attempt = 0; attempt < 5 && !started; ++attempt) {
-    if (attempt > 0) Sleep(200);
-    started = CreateProcessA(program, &commandLine[0], nullptr, nullptr, TRUE, 0, environment.data(), nullptr,
-                             &startup, &child) != 0;
-    error = started ? 0 : GetLastError();
-    if (!started && error != ERROR_INTERNAL_ERROR) break;
-  }
+  // Started as the Windows backend starts its children, so that a start
+  // Wine fails now and then under load is tried again here too.
+  bool started = zel::host::StartProcess(program, &commandLine[0], 0, environment.data(), nullptr, &startup, &child);
+  DWORD error = started ? 0 : GetLastError();
   if (!started) {
     fprintf(stderr, "envrun: cannot start %s (error %lu)\n", program, error);
     return 126;

@@ -22,6 +22,8 @@
 #include <stdint.h>
 #include <string.h>
 
+#include <type_traits>
+
 #include "platform/machine/cpu.h"
 #include "platform/machine/processor/compiler.h"
 #include "platform/machine/processor/flags.h"
@@ -129,30 +131,13 @@ struct Core {
 
 // What an operand of 1, 2 or 4 bytes is.
 template <int Bytes>
-struct Size;
-template <>
-struct Size<1> {
-  using Type = uint8_t;
-  static constexpr uint32_t mask = 0xFF;
-  static constexpr uint32_t sign = 0x80;
-  static constexpr int bits = 8;
-  static constexpr uint8_t flagSize = 0;
-};
-template <>
-struct Size<2> {
-  using Type = uint16_t;
-  static constexpr uint32_t mask = 0xFFFF;
-  static constexpr uint32_t sign = 0x8000;
-  static constexpr int bits = 16;
-  static constexpr uint8_t flagSize = 1;
-};
-template <>
-struct Size<4> {
-  using Type = uint32_t;
-  static constexpr uint32_t mask = 0xFFFFFFFF;
-  static constexpr uint32_t sign = 0x80000000;
-  static constexpr int bits = 32;
-  static constexpr uint8_t flagSize = 2;
+struct Size {
+  static_assert(Bytes == 1 || Bytes == 2 || Bytes == 4, "operands are bytes, words or double words");
+  using Type = std::conditional_t<Bytes == 1, uint8_t, std::conditional_t<Bytes == 2, uint16_t, uint32_t>>;
+  static constexpr int bits = Bytes * 8;
+  static constexpr uint32_t mask = static_cast<Type>(~0u);
+  static constexpr uint32_t sign = 1u << (bits - 1);
+  static constexpr uint8_t flagSize = Bytes / 2;  // 0, 1, 2: the lazy flags' size of a result
 };
 
 // --- registers ----------------------------------------------------------
